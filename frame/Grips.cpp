@@ -4,6 +4,7 @@
 #include "forms/Runtime.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace frame {
@@ -19,29 +20,33 @@ void SkinFrame::MakeGrips()
         grip.setBackColor(m_lFrameColor);
         grip.setVisible(true);
         grip.zOrder(0);
-        // The frame beneath takes its pointer (see RouteMouse).
-        if (QWidget* w = grip.widget())
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
         return &grip;
     };
     m_picRight = make("m_picRight");
     m_picBottom = make("m_picBottom");
-    auto bind = [this](forms::PictureBox& grip, auto down, auto moved, auto up) {
-        auto call = [this](auto handler) {
-            return [this, handler](int button, int shift, float x, float y) {
+    for (forms::PictureBox* grip : {m_picRight, m_picBottom}) {
+        // A grip counts in the frame's pixels from the corner of its reach.
+        grip->setPointerPixels([this, grip](QPointF at) {
+            const QWidget* own = grip->widget();
+            const QWidget* frame = widget();
+            if (!own || !frame)
+                return at.toPoint();
+            return mousePixels(at + QPointF(own->pos() - frame->pos())) - GripReach(*grip).topLeft();
+        });
+        auto routed = [this, grip](int kind) {
+            return [this, grip, kind](int button, int shift, float x, float y) {
                 auto b = static_cast<std::int16_t>(button);
                 auto s = static_cast<std::int16_t>(shift);
-                (this->*handler)(b, s, x, y);
+                const QRect reach = GripReach(*grip);
+                float X = x + static_cast<float>(reach.left()), Y = y + static_cast<float>(reach.top());
+                RouteMouse(kind, *grip, b, s, X, Y);
             };
         };
-        grip.onMouseDown = call(down);
-        grip.onMouseMove = call(moved);
-        grip.onMouseUp = call(up);
-    };
-    bind(*m_picRight, &SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove,
-         &SkinFrame::m_picRight_MouseUp);
-    bind(*m_picBottom, &SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove,
-         &SkinFrame::m_picBottom_MouseUp);
+        grip->onMouseDown = routed(0);
+        grip->onMouseMove = routed(1);
+        grip->onMouseUp = routed(2);
+        grip->onDblClick = [this] { RouteDblClick(); };
+    }
     PlaceGrips();
     m_bGripsMade = true;
 }
@@ -54,6 +59,8 @@ void SkinFrame::PlaceGrips()
     const float T = static_cast<float>(m_lTitleHeight);
     m_picRight->move(W - 4 * tx, (T + 9) * ty, 3 * tx, H - (T + 10) * ty);
     m_picBottom->move(4 * tx, H - 4 * ty, W - 8 * tx, 3 * ty);
+    for (forms::PictureBox* grip : {m_picRight, m_picBottom})
+        grip->setWidgetRect(GripCover(GripReach(*grip)));
 }
 
 QRect SkinFrame::GripReach(const forms::PictureBox& grip) const
@@ -62,6 +69,22 @@ QRect SkinFrame::GripReach(const forms::PictureBox& grip) const
     if (&grip == m_picRight)
         return QRect(QPoint(W - 4, T + 9), QPoint(W - 2, H - 2));
     return QRect(QPoint(4, H - 4), QPoint(W - 5, H - 2));
+}
+
+QRect SkinFrame::GripCover(const QRect& reach) const
+{
+    const QWidget* w = widget();
+    if (!w)
+        return reach;
+    // A pointer on the reach lies on its frame pixels' device pixels; Qt
+    // gives it to the widget on the window pixel nearest to it.
+    const qreal dpr = w->devicePixelRatioF();
+    const qreal perPixel = forms::wholePixelScale(dpr) / dpr;
+    auto first = [perPixel](int from) { return qRound(from * perPixel); };
+    auto last = [perPixel](int to) { return qRound((to + 1) * perPixel - 1e-6); };
+    const QRect cover(QPoint(first(reach.left()), first(reach.top())),
+                      QPoint(last(reach.right()), last(reach.bottom())));
+    return cover.translated(w->pos());
 }
 
 forms::PictureBox* SkinFrame::GripAt(float x, float y) const
@@ -75,38 +98,62 @@ forms::PictureBox* SkinFrame::GripAt(float x, float y) const
     return nullptr;
 }
 
-void SkinFrame::RouteMouse(int kind, std::int16_t& Button, std::int16_t& Shift, float& X, float& y)
+void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button, std::int16_t& Shift, float& X,
+                           float& y)
 {
-    forms::PictureBox* grip = gripPressed_ ? gripPressed_ : GripAt(X, y);
-    if (kind == 0)
-        gripPressed_ = grip;
-    else if (kind == 2)
-        gripPressed_ = nullptr;
+    using Handler = void (SkinFrame::*)(std::int16_t&, std::int16_t&, float&, float&);
+    static constexpr Handler frameHandlers[] = {&SkinFrame::UserControl_MouseDown, &SkinFrame::UserControl_MouseMove,
+                                                &SkinFrame::UserControl_MouseUp};
+    static constexpr Handler rightHandlers[] = {&SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove,
+                                                &SkinFrame::m_picRight_MouseUp};
+    static constexpr Handler bottomHandlers[] = {&SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove,
+                                                 &SkinFrame::m_picBottom_MouseUp};
+    // A move with no button down ends a press whose release went elsewhere
+    // (to the move loop of a title drag).
+    if (kind == 1 && Button == 0)
+        pressHeld_ = false;
+    forms::PictureBox* grip = pressHeld_ ? pressTarget_ : GripAt(X, y);
+    if (kind == 0) {
+        pressTarget_ = grip;
+        pressHeld_ = true;
+    } else if (kind == 2) {
+        pressHeld_ = false;
+    }
     if (!grip) {
-        if (gripCursor_) {
-            gripCursor_ = false;
-            setMousePointer(mousePointer());
-        }
-        switch (kind) {
-        case 0: UserControl_MouseDown(Button, Shift, X, y); break;
-        case 1: UserControl_MouseMove(Button, Shift, X, y); break;
-        default: UserControl_MouseUp(Button, Shift, X, y); break;
-        }
+        (this->*frameHandlers[kind])(Button, Shift, X, y);
+        ShowPointerOf(from, *this);
         return;
     }
     const QRect reach = GripReach(*grip);
     float gx = X - static_cast<float>(reach.left()), gy = y - static_cast<float>(reach.top());
-    const bool right = grip == m_picRight;
-    switch (kind) {
-    case 0: right ? m_picRight_MouseDown(Button, Shift, gx, gy) : m_picBottom_MouseDown(Button, Shift, gx, gy); break;
-    case 1: right ? m_picRight_MouseMove(Button, Shift, gx, gy) : m_picBottom_MouseMove(Button, Shift, gx, gy); break;
-    default: right ? m_picRight_MouseUp(Button, Shift, gx, gy) : m_picBottom_MouseUp(Button, Shift, gx, gy); break;
+    (this->*(grip == m_picRight ? rightHandlers : bottomHandlers)[kind])(Button, Shift, gx, gy);
+    ShowPointerOf(from, *grip);
+}
+
+void SkinFrame::ShowPointerOf(forms::Control& from, const forms::Control& to)
+{
+    // The pointer shows what the handling chose, over whichever widget it
+    // lies; a widget showing another's pointer gets its own back once the
+    // pointer is its own again.
+    QWidget* shown = from.widget();
+    const QWidget* own = to.widget();
+    if (!shown || !own)
+        return;
+    const auto lent = std::find(cursorLent_.begin(), cursorLent_.end(), &from);
+    if (&from != &to) {
+        shown->setCursor(own->cursor());
+        if (lent == cursorLent_.end())
+            cursorLent_.push_back(&from);
+    } else if (lent != cursorLent_.end()) {
+        cursorLent_.erase(lent);
+        from.setMousePointer(from.mousePointer());
     }
-    // The pointer the grip chose shows over the frame.
-    if (QWidget* w = widget(); w && grip->widget()) {
-        w->setCursor(grip->widget()->cursor());
-        gripCursor_ = true;
-    }
+}
+
+void SkinFrame::RouteDblClick()
+{
+    if (!pressTarget_)
+        UserControl_DblClick();
 }
 
 void SkinFrame::GripDown(forms::PictureBox& grip)

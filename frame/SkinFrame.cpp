@@ -49,11 +49,16 @@ void SkinFrame::wireEvents()
         return [this, kind](int button, int shift, float x, float y) {
             auto b = static_cast<std::int16_t>(button);
             auto s = static_cast<std::int16_t>(shift);
-            RouteMouse(kind, b, s, x, y);
+            RouteMouse(kind, *this, b, s, x, y);
         };
     };
-    onClick = [this] { UserControl_Click(); };
-    onDblClick = [this] { UserControl_DblClick(); };
+    // A click or double-click whose press a grip took is the grip's, and a
+    // grip has none of its own.
+    onClick = [this] {
+        if (!pressTarget_)
+            UserControl_Click();
+    };
+    onDblClick = [this] { RouteDblClick(); };
     onMouseDown = routed(0);
     onMouseMove = routed(1);
     onMouseUp = routed(2);

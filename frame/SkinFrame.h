@@ -343,19 +343,33 @@ private:
     void GripMove(forms::PictureBox& grip, bool right, std::int16_t& Button, std::int16_t& Shift, float& X, float& y,
                   const char* procedure);
     void GripDown(forms::PictureBox& grip);
-    // The grips react by the frame's pixels, which the window's pixels that
-    // place their widgets do not meet on every scale: the frame takes the
-    // pointer over them and passes it on. A grip's reach is its strip of
-    // the border but the outermost pixel.
+    // The grips react on the frame's pixels, which on a screen scaled by a
+    // fraction the window's pixels that place widgets do not meet: a
+    // grip's widget covers every window pixel Qt hands a point of its strip
+    // to, and the pointer, over a grip's widget or the frame's, goes to the
+    // grip on exactly its reach and to the frame elsewhere. A grip's reach
+    // is its strip of the border but the outermost pixel.
     QRect GripReach(const forms::PictureBox& grip) const;
     forms::PictureBox* GripAt(float x, float y) const;
-    // A pointer event of the frame (0 down, 1 move, 2 up), to the grip it
-    // is for or to the frame's own handling.
-    void RouteMouse(int kind, std::int16_t& Button, std::int16_t& Shift, float& X, float& y);
-    // The grip a press began on, which takes the pointer until the release.
-    forms::PictureBox* gripPressed_ = nullptr;
-    // The frame shows a grip's pointer.
-    bool gripCursor_ = false;
+    // The window pixels a grip's widget covers for its reach.
+    QRect GripCover(const QRect& reach) const;
+    // A pointer event (0 down, 1 move, 2 up) that reached `from` (the
+    // frame, or a grip's widget), at a point of the frame's pixels, to the
+    // grip it is for or to the frame's own handling.
+    void RouteMouse(int kind, forms::Control& from, std::int16_t& Button, std::int16_t& Shift, float& X, float& y);
+    // The pointer's shape over `from` as the handling of `to` left it.
+    void ShowPointerOf(forms::Control& from, const forms::Control& to);
+    // A double-click belongs where its first press went: the frame's own,
+    // or nothing on a grip.
+    void RouteDblClick();
+    // Where the last press went (a grip, or nullptr for the frame), and
+    // whether its button is still down: the pointer stays with it until
+    // the release.
+    forms::PictureBox* pressTarget_ = nullptr;
+    bool pressHeld_ = false;
+    // Widgets that show the pointer of another's handling (a grip's strip
+    // under the frame's widget, the frame's ground under a grip's).
+    std::vector<forms::Control*> cursorLent_;
     // The caption step of the title bar, with the caption rectangle.
     void DrawCaption(win32RECT& rc);
     // The title height T for the caption height and Style.

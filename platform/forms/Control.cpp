@@ -52,6 +52,19 @@ void Control::setGeometryTwips(float left, float top, float width, float height)
         fireEvent(onResize);
 }
 
+void Control::setWidgetRect(const QRect& pixels)
+{
+    if (!widget_)
+        return;
+    widget_->setGeometry(pixels);
+    geometryChanged();
+}
+
+QPoint Control::mousePixels(QPointF at) const
+{
+    return pointerPixels_ ? pointerPixels_(at) : Window::mousePixels(at);
+}
+
 void Control::copyFrom(const Control& first)
 {
     tag_ = first.tag_;

@@ -43,6 +43,16 @@ public:
     void setWidth(float v) { move(left_, top_, v, height_); }
     void setHeight(float v) { move(left_, top_, width_, v); }
     virtual void move(float left, float top, float width, float height);
+    // Places the widget on a rectangle of the window's pixels of its own,
+    // its twips left as they are (until the next move): a control that must
+    // take the pointer on device pixels its twips do not round to (a sizing
+    // grip on a screen scaled by a fraction) covers them.
+    void setWidgetRect(const QRect& pixels);
+    // The pixels the control's mouse messages carry, from a point of its
+    // widget; by default the widget's own. A control that counts in another
+    // surface's pixels (a grip, in its frame's) sets its own mapping.
+    void setPointerPixels(std::function<QPoint(QPointF)> mapping) { pointerPixels_ = std::move(mapping); }
+    QPoint mousePixels(QPointF at) const override;
 
     // The control's own visibility, whatever its containers show.
     bool isVisible() const { return visible_; }
@@ -131,6 +141,7 @@ private:
     int mousePointer_ = 0;
     int align_ = 0;
     std::unique_ptr<QCursor> mouseIcon_;
+    std::function<QPoint(QPointF)> pointerPixels_;
 };
 
 } // namespace forms

@@ -189,7 +189,7 @@ QImage Surface::shown(qreal dpr) const
 
 QPoint Surface::fromView(QPointF at, qreal dpr) const
 {
-    if (scaling_ != Scaling::WholePixels || dpr == 1.0)
+    if (scaling_ != Scaling::WholePixels)
         return at.toPoint();
     // The device pixel under the point, then the whole pixel holding it;
     // a point outside stays outside.

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QScopeGuard>
 #include <QWidget>
+#include <cmath>
 #include <unordered_map>
 
 namespace forms {
@@ -62,6 +63,18 @@ unsigned buttonMessage(QEvent::Type type, Qt::MouseButton button)
     case Qt::MiddleButton: return wm::MButtonDown + column;
     default: return 0;
     }
+}
+
+// The pointer's position over a widget as exactly as the platform gave it.
+// Qt hands a widget its position rounded to the window's pixels, which on a
+// screen scaled by a fraction fall between device pixels; its position in
+// the window keeps the fraction. An event sent to the widget alone (a
+// test's) has no position in the window apart from its own: its own holds.
+QPointF pointerPosition(const QWidget* widget, const QMouseEvent& e)
+{
+    const QPointF exact = e.scenePosition() - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QPointF off = exact - e.position();
+    return std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : e.position();
 }
 
 // The one event filter of the runtime: every Qt event of a window or
@@ -170,7 +183,7 @@ private:
         if (!widget->isEnabled())
             return false; // a disabled control takes no pointer input
         auto* me = static_cast<QMouseEvent*>(event);
-        const QPoint at = w.mousePixels(me->position());
+        const QPoint at = w.mousePixels(pointerPosition(widget, *me));
         const qintptr l = makeLParam(at.x(), at.y());
         if (event->type() == QEvent::MouseMove) {
             if (!deliverMove(w, widget, at, me->buttons(), me->modifiers()))

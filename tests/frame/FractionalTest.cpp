@@ -1,7 +1,9 @@
 // The frame on a scaled screen, one build of this file per scale (the test
-// main sets QT_SCALE_FACTOR from TEST_SCALE_FACTOR): 125, 150, 175 and 200 %.
-// Each case checks the device pixels the window shows or the pointer meets,
-// against what the same window shows at 100 %.
+// main sets QT_SCALE_FACTOR from TEST_SCALE_FACTOR): 100 %, the reference,
+// and 125, 150, 175 and 200 %. Each case checks the device pixels the window
+// shows or the pointer meets, against what the same window shows at 100 %.
+// The pointer reaches the window as the platform delivers it, at a point
+// between device pixels, and Qt hands it to the widget under it.
 #include "FrameProbe.h"
 #include "Win32Support.h"
 #include "frame/SkinFrame.h"
@@ -15,7 +17,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -29,7 +33,7 @@ struct Scale {
     int n;
     double twips;
 };
-constexpr Scale Scales[] = {{1.25, 1, 12}, {1.5, 1, 10}, {1.75, 1, 15 / 1.75}, {2, 2, 15}};
+constexpr Scale Scales[] = {{1, 1, 15}, {1.25, 1, 12}, {1.5, 1, 10}, {1.75, 1, 15 / 1.75}, {2, 2, 15}};
 
 const Scale& scale()
 {
@@ -79,17 +83,43 @@ protected:
     }
 
     QImage shot() { return form.window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // A pointer event at the middle of a device pixel of the frame.
-    void send(QEvent::Type type, int dx, int dy, Qt::MouseButton button, Qt::MouseButtons held)
+    // A pointer event at the middle of a device pixel of the frame, through
+    // the window. Events apart in time, unless a double-click asks for its
+    // second press within the double-click time.
+    void send(QEvent::Type type, int dx, int dy, Qt::MouseButton button, Qt::MouseButtons held, int after = 1000)
     {
-        const QPointF at((dx + 0.5) / s.ratio, (dy + 0.5) / s.ratio);
-        QWidget* w = skin->widget();
-        QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        QWindow* win = form.window()->windowHandle();
+        const QPointF at = QPointF(skin->widget()->mapTo(form.window(), QPoint(0, 0)))
+            + QPointF((dx + 0.5) / s.ratio, (dy + 0.5) / s.ratio);
+        time += after;
+        qt_handleMouseEvent(win, at, win->mapToGlobal(at), held, button, type, Qt::NoModifier, time);
+        QApplication::processEvents();
     }
     void moveTo(int dx, int dy, Qt::MouseButtons held = Qt::NoButton)
     {
         send(QEvent::MouseMove, dx, dy, Qt::NoButton, held);
+    }
+    void click(int dx, int dy)
+    {
+        send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton, Qt::NoButton, 10);
+    }
+    // The platform makes the second press a double-click.
+    void doubleClick(int dx, int dy)
+    {
+        click(dx, dy);
+        send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton, Qt::LeftButton, 60);
+        send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton, Qt::NoButton, 10);
+    }
+    // A left-button drag by (ddx, ddy) device pixels, from a move onto the
+    // starting point.
+    void drag(int dx, int dy, int ddx, int ddy)
+    {
+        moveTo(dx, dy);
+        send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton, Qt::LeftButton);
+        moveTo(dx + ddx / 2, dy + ddy / 2, Qt::LeftButton);
+        moveTo(dx + ddx, dy + ddy, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, dx + ddx, dy + ddy, Qt::LeftButton, Qt::NoButton);
     }
     // The window's device pixels, as Qt places it.
     QRect device() const
@@ -100,6 +130,7 @@ protected:
     }
 
     Scale s{};
+    int time = 0;
     forms::Form form;
     frame::SkinFrame* skin = nullptr;
     forms::Frame* inside = nullptr;
@@ -181,15 +212,12 @@ TEST_F(Fractional, ThePseudoMaximiseStaysInsideTheWorkArea)
     const QRect logical(QPoint(qRound(deviceArea.x() / s.ratio), qRound(deviceArea.y() / s.ratio)),
                         QSize(qRound(deviceArea.width() / s.ratio), qRound(deviceArea.height() / s.ratio)));
     testsupport::setWorkAreaOverride(logical);
-    moveTo(300, 300);
+    moveTo(200 * s.n, 12 * s.n); // the bare title bar
     ASSERT_TRUE(peek(*skin).m_bGripsMade());
     // A double-click on the title, as the pointer gives it.
     const int tx = 200 * s.n, ty = 12 * s.n;
     moveTo(tx, ty);
-    send(QEvent::MouseButtonPress, tx, ty, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, tx, ty, Qt::LeftButton, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, tx, ty, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, tx, ty, Qt::LeftButton, Qt::NoButton);
+    doubleClick(tx, ty);
     ASSERT_EQ(peek(*skin).m_iWinState(), 2);
     const QRect d = device();
     EXPECT_TRUE(deviceArea.contains(d)) << d.x() << "," << d.y() << " " << d.width() << "x" << d.height();
@@ -203,7 +231,7 @@ TEST_F(Fractional, ThePseudoMaximiseStaysInsideTheWorkArea)
 
 TEST_F(Fractional, AGripReactsOnAllButItsOutermostPixelAndSizesInPlace)
 {
-    moveTo(300, 300);
+    moveTo(200 * s.n, 12 * s.n); // the bare title bar
     ASSERT_TRUE(peek(*skin).m_bGripsMade());
     const int fw = skin->scaleWidth(), fh = skin->scaleHeight();
     ASSERT_EQ(fw * s.n, qRound(W * s.ratio));
@@ -211,7 +239,7 @@ TEST_F(Fractional, AGripReactsOnAllButItsOutermostPixelAndSizesInPlace)
     // the right grip's pointer at exactly its three frame pixels.
     const int midY = fh * s.n / 2;
     for (int dx = fw * s.n - 12; dx < fw * s.n; ++dx) {
-        moveTo(300, 300);
+        moveTo(200 * s.n, 12 * s.n); // the bare title bar
         moveTo(dx, midY);
         const bool reacts = peek(*skin).m_picRight()->mousePointer() != 0;
         const bool reach = dx >= (fw - 4) * s.n && dx < (fw - 1) * s.n;
@@ -220,7 +248,7 @@ TEST_F(Fractional, AGripReactsOnAllButItsOutermostPixelAndSizesInPlace)
     // Along the middle column, up to the bottom edge: the bottom grip.
     const int midX = fw * s.n / 2;
     for (int dy = fh * s.n - 12; dy < fh * s.n; ++dy) {
-        moveTo(300, 300);
+        moveTo(200 * s.n, 12 * s.n); // the bare title bar
         moveTo(midX, dy);
         const bool reacts = peek(*skin).m_picBottom()->mousePointer() != 0;
         const bool reach = dy >= (fh - 4) * s.n && dy < (fh - 1) * s.n;
@@ -244,6 +272,75 @@ TEST_F(Fractional, AGripReactsOnAllButItsOutermostPixelAndSizesInPlace)
     // of the window's pixels.
     EXPECT_LE(std::abs(after.width() - (ex / s.n + 5) * s.n), static_cast<int>(std::ceil(s.ratio)));
     EXPECT_LE(std::abs(after.height() - (ey / s.n + 5) * s.n), static_cast<int>(std::ceil(s.ratio)));
+}
+
+// A window made smaller than the control it carries: the grips lie over
+// that control and still take the pointer. The window grows again by each
+// grip; a double-click on a grip sizes nothing and toggles nothing, even
+// right after a click on the title.
+TEST_F(Fractional, AWindowShrunkPastItsContentsGrowsAgainByEachGrip)
+{
+    // The contained control reaches down to the bottom grip as well.
+    inside->setHeight(form.scaleHeight() - inside->top() - 4 * 15);
+    moveTo(200 * s.n, 12 * s.n);
+    ASSERT_TRUE(peek(*skin).m_bGripsMade());
+    const QRect start = device();
+    const int slack = static_cast<int>(std::ceil(s.ratio));
+    auto px = [this](int windowPixels) { return qRound(windowPixels * s.ratio); };
+    // Each drag from a point of a grip's reach, and the device size it
+    // gives: the new edge 5 frame pixels past the pointer.
+    struct Step {
+        const char* what;
+        int fromRight, fromBottom; // frame pixels in from the right and lower edges; 0 the middle
+        int dx, dy;                // window pixels
+    } const steps[] = {
+        {"the corner, in", 3, 3, -80, -40},
+        {"the corner, out", 3, 3, 60, 30},
+        {"the right grip", 3, 0, 50, 0},
+        {"the bottom grip", 0, 3, 0, 45},
+    };
+    for (const Step& st : steps) {
+        const int fw = skin->scaleWidth(), fh = skin->scaleHeight();
+        const int x = st.fromRight ? (fw - st.fromRight) * s.n : fw * s.n / 2;
+        const int y = st.fromBottom ? (fh - st.fromBottom) * s.n : fh * s.n / 2;
+        const QRect before = device();
+        const QPointF logical = QPointF((x + 0.5) / s.ratio, (y + 0.5) / s.ratio);
+        if (st.dx > 0 || st.dy > 0) {
+            ASSERT_TRUE(inside->widget()->geometry().contains(logical.toPoint())) << st.what << ": nothing beneath";
+        }
+        // The widget under the pointer shows the sizing arrow.
+        moveTo(x, y);
+        const QWidget* under = form.window()->childAt(logical.toPoint());
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under->cursor().shape(),
+                  st.fromRight && st.fromBottom ? Qt::SizeFDiagCursor
+                      : st.fromRight            ? Qt::SizeHorCursor
+                                                : Qt::SizeVerCursor)
+            << st.what;
+        drag(x, y, px(st.dx), px(st.dy));
+        EXPECT_EQ(peek(*skin).m_iSizeMode(), 0) << st.what;
+        const QRect after = device();
+        EXPECT_EQ(after.topLeft(), start.topLeft()) << st.what;
+        const int wantW = st.dx ? ((x + px(st.dx)) / s.n + 5) * s.n : before.width();
+        const int wantH = st.dy ? ((y + px(st.dy)) / s.n + 5) * s.n : before.height();
+        EXPECT_LE(std::abs(after.width() - wantW), slack) << st.what << ": " << after.width() << " for " << wantW;
+        EXPECT_LE(std::abs(after.height() - wantH), slack) << st.what << ": " << after.height() << " for " << wantH;
+    }
+    // A click on the bare title bar, then straight onto each grip, and a
+    // double-click there.
+    for (bool right : {true, false}) {
+        const int fw = skin->scaleWidth(), fh = skin->scaleHeight();
+        const QRect before = device();
+        moveTo(200 * s.n, 12 * s.n);
+        click(200 * s.n, 12 * s.n);
+        ASSERT_TRUE(peek(*skin).m_bOverTitle());
+        const int x = right ? (fw - 3) * s.n : fw * s.n / 2, y = right ? fh * s.n / 2 : (fh - 3) * s.n;
+        moveTo(x, y);
+        doubleClick(x, y);
+        moveTo(x - 5 * s.n, y - 5 * s.n, Qt::NoButton);
+        EXPECT_EQ(peek(*skin).m_iWinState(), 0) << (right ? "right" : "bottom");
+        EXPECT_EQ(device(), before) << (right ? "right" : "bottom");
+    }
 }
 
 } // namespace

@@ -254,28 +254,41 @@ TEST_F(Window, BorderDragsStopAtTheirMinimums)
     EXPECT_FLOAT_EQ(f.width(), form->width());
 }
 
-TEST_F(Window, ACornerDragFollowsThePointer)
+// From either grip's corner zone: the window follows the pointer, and the
+// release on that grip ends the drag.
+TEST_F(Window, ACornerDragFollowsThePointerUntilTheGripsRelease)
 {
-    SF& f = framed(800, 600);
-    int resized = 0;
-    f.ReSize = [&] { ++resized; };
-    std::int16_t b = 0, s = 0;
-    float x = 790, y = 1; // the corner zone of the bottom grip
-    f.m_picBottom_MouseMove(b, s, x, y);
-    ASSERT_EQ(peek(f).m_picBottom()->mousePointer(), 8);
-    b = 1;
-    f.m_picBottom_MouseDown(b, s, x, y);
-    EXPECT_EQ(peek(f).m_iSizeMode(), 8);
-    x = 500 - 4;
-    y = 400 - 596; // window (500, 400), in the grip's own pixels
-    f.m_picBottom_MouseMove(b, s, x, y);
-    EXPECT_EQ(pixels().size(), QSize(505, 405));
-    EXPECT_GT(resized, 0);
-    EXPECT_EQ(gripPixels(*peek(f).m_picBottom()), QRect(4, 401, 497, 3));
-    f.m_picBottom_MouseUp(b, s, x, y);
-    EXPECT_EQ(peek(f).m_iSizeMode(), 0);
-    move(300, 300, 1);
-    EXPECT_EQ(pixels().size(), QSize(505, 405));
+    for (bool right : {false, true}) {
+        SF& f = framed(800, 600);
+        int resized = 0;
+        f.ReSize = [&] { ++resized; };
+        forms::PictureBox& grip = right ? *peek(f).m_picRight() : *peek(f).m_picBottom();
+        // The grip's own pixels of a window point.
+        auto own = [&grip](float wx, float wy) { return QPointF(wx - grip.left() / Tw, wy - grip.top() / Tw); };
+        auto call = [&](void (SF::*handler)(std::int16_t&, std::int16_t&, float&, float&), std::int16_t button,
+                        QPointF at) {
+            std::int16_t b = button, s = 0;
+            auto x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
+            (f.*handler)(b, s, x, y);
+        };
+        const auto down = right ? &SF::m_picRight_MouseDown : &SF::m_picBottom_MouseDown;
+        const auto moved = right ? &SF::m_picRight_MouseMove : &SF::m_picBottom_MouseMove;
+        const auto up = right ? &SF::m_picRight_MouseUp : &SF::m_picBottom_MouseUp;
+        call(moved, 0, own(797, 597)); // the corner zone
+        ASSERT_EQ(grip.mousePointer(), 8) << right;
+        call(down, 1, own(797, 597));
+        EXPECT_EQ(peek(f).m_iSizeMode(), 8);
+        call(moved, 1, own(500, 400));
+        EXPECT_EQ(pixels().size(), QSize(505, 405)) << right;
+        EXPECT_GT(resized, 0);
+        EXPECT_EQ(gripPixels(*peek(f).m_picBottom()), QRect(4, 401, 497, 3));
+        EXPECT_EQ(gripPixels(*peek(f).m_picRight()), QRect(501, 39, 3, 365));
+        call(up, 1, own(500, 400));
+        EXPECT_EQ(peek(f).m_iSizeMode(), 0) << right;
+        move(300, 300, 1);
+        call(moved, 1, own(300, 300));
+        EXPECT_EQ(pixels().size(), QSize(505, 405)) << right;
+    }
 }
 
 TEST_F(Window, WithoutASizableBorderOrPseudoMaximisedTheGripsDoNothing)
