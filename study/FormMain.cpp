@@ -581,6 +581,15 @@ bool FormMain::NullOrEmpty(const vb::Variant& v)
 {
     return v.isNull() || v.toStringOrEmpty().isEmpty();
 }
+
+std::optional<double> FormMain::NumberOf(const vb::Variant& v)
+{
+    double n = 0;
+    if (v.isNull() || !skipOnFailure([&] { n = v.toDouble(); }))
+        return std::nullopt;
+    return n;
+}
+
 void FormMain::ShowQuestion()
 {
     db::Recordset& r = rs();

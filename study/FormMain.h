@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace study {
 
@@ -116,6 +117,10 @@ public:
     static QString QuestionSelect(const QString& rest);
     // An option, a picture or a stored answer that is not there.
     static bool NullOrEmpty(const vb::Variant& v);
+    // The number a value of the bank holds, or none: Null, a text that is
+    // no number, a number past the range of numbers. A bank's value may be
+    // of any kind whatever its column means: this never fails.
+    static std::optional<double> NumberOf(const vb::Variant& v);
 
     // Chapter practice, random practice and the papers (FormMainPractice.cpp).
     void ChapterPracticeEntry(bool part2); // mode-menu entries 1 and 6

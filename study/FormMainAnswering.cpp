@@ -188,11 +188,10 @@ void FormMain::imgAnswer_Click(std::int16_t Index)
         return;
     }
     lblRightAnswer->setVisible(true);
-    const vb::Variant ans = r.value(QStringLiteral("ans"));
-    double digit = 0;
-    if (!ans.isNull() && vb::skipOnFailure([&] { digit = ans.toDouble(); })
-        && (digit == 1 || digit == 2 || digit == 3 || digit == 4))
-        lblRightAnswer->setCaption(letterOf(static_cast<int>(digit) - 1));
+    // Any other value leaves the letters the display gave.
+    const std::optional<double> digit = NumberOf(r.value(QStringLiteral("ans")));
+    if (digit && (*digit == 1 || *digit == 2 || *digit == 3 || *digit == 4))
+        lblRightAnswer->setCaption(letterOf(static_cast<int>(*digit) - 1));
     if (MarkAnswer() && cboJump->listIndex() == 0)
         imgNext_Click();
 }
