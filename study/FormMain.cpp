@@ -590,6 +590,16 @@ std::optional<double> FormMain::NumberOf(const vb::Variant& v)
     return n;
 }
 
+FormMain::QuestionKind FormMain::KindOf(const vb::Variant& txbz)
+{
+    if (txbz.isNull())
+        return QuestionKind::Other;
+    const std::optional<double> t = NumberOf(txbz);
+    if (!t || *t == 1 || *t == 3)
+        return QuestionKind::Single;
+    return *t == 2 ? QuestionKind::Multiple : QuestionKind::Other;
+}
+
 void FormMain::ShowQuestion()
 {
     db::Recordset& r = rs();
@@ -628,8 +638,7 @@ void FormMain::ShowQuestion()
     fitCaption(*lblAnswer, OptionsLabel);
     lblAnswer->setToolTipText(lines);
 
-    const vb::Variant type = r.value(QStringLiteral("txbz"));
-    imgDone->setVisible(!type.isNull() && type.toDouble() == 2);
+    imgDone->setVisible(KindOf(r.value(QStringLiteral("txbz"))) == QuestionKind::Multiple);
 
     const vb::Variant bmp = r.value(QStringLiteral("bmp"));
     if (!NullOrEmpty(bmp)) {
