@@ -581,6 +581,25 @@ bool FormMain::NullOrEmpty(const vb::Variant& v)
 {
     return v.isNull() || v.toStringOrEmpty().isEmpty();
 }
+
+std::optional<double> FormMain::NumberOf(const vb::Variant& v)
+{
+    double n = 0;
+    if (v.isNull() || !skipOnFailure([&] { n = v.toDouble(); }))
+        return std::nullopt;
+    return n;
+}
+
+FormMain::QuestionKind FormMain::KindOf(const vb::Variant& txbz)
+{
+    if (txbz.isNull())
+        return QuestionKind::Other;
+    const std::optional<double> t = NumberOf(txbz);
+    if (!t || *t == 1 || *t == 3)
+        return QuestionKind::Single;
+    return *t == 2 ? QuestionKind::Multiple : QuestionKind::Other;
+}
+
 void FormMain::ShowQuestion()
 {
     db::Recordset& r = rs();
@@ -619,8 +638,7 @@ void FormMain::ShowQuestion()
     fitCaption(*lblAnswer, OptionsLabel);
     lblAnswer->setToolTipText(lines);
 
-    const vb::Variant type = r.value(QStringLiteral("txbz"));
-    imgDone->setVisible(!type.isNull() && type.toDouble() == 2);
+    imgDone->setVisible(KindOf(r.value(QStringLiteral("txbz"))) == QuestionKind::Multiple);
 
     const vb::Variant bmp = r.value(QStringLiteral("bmp"));
     if (!NullOrEmpty(bmp)) {

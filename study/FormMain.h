@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace study {
 
@@ -116,6 +117,21 @@ public:
     static QString QuestionSelect(const QString& rest);
     // An option, a picture or a stored answer that is not there.
     static bool NullOrEmpty(const vb::Variant& v);
+    // The number a value of the bank holds, or none: Null, a text that is
+    // no number, a number past the range of numbers. A bank's value may be
+    // of any kind whatever its column means: this never fails.
+    static std::optional<double> NumberOf(const vb::Variant& v);
+    // A question's type by its `txbz`, compared as a number (Parts 1.104,
+    // 1.107).
+    enum class QuestionKind {
+        Single,   // 1 or 3: one letter, stored and judged at once
+        Multiple, // 2: letters toggled, stored by the confirm button
+        Other,    // Null or any other number: letters toggled, no confirm button
+    };
+    // A type that is no number (a text without one, an empty text, bytes,
+    // a number past any range) is the common single answer: it is answered
+    // and judged like one; as Other it could never be answered.
+    static QuestionKind KindOf(const vb::Variant& txbz);
 
     // Chapter practice, random practice and the papers (FormMainPractice.cpp).
     void ChapterPracticeEntry(bool part2); // mode-menu entries 1 and 6

@@ -151,17 +151,6 @@ void FormMain::txtCurrent_Change()
 
 // Answering --------------------------------------------------------------
 
-namespace {
-// Question types 1 and 3 take one letter; a Null type is neither.
-bool singleAnswer(const vb::Variant& type)
-{
-    if (type.isNull())
-        return false;
-    const double t = type.toDouble();
-    return t == 1 || t == 3;
-}
-} // namespace
-
 void FormMain::imgAnswer_Click(std::int16_t Index)
 {
     if (!QuestionOnScreen())
@@ -169,7 +158,7 @@ void FormMain::imgAnswer_Click(std::int16_t Index)
     db::Recordset& r = rs();
     const QString letter = letterOf(Index);
     lblMyAnswer->setVisible(true);
-    if (!singleAnswer(r.value(QStringLiteral("txbz")))) {
+    if (KindOf(r.value(QStringLiteral("txbz"))) != QuestionKind::Single) {
         // Several letters: toggled here, stored by the confirm button.
         QString mine = lblMyAnswer->caption();
         if (mine.contains(letter))
@@ -188,11 +177,10 @@ void FormMain::imgAnswer_Click(std::int16_t Index)
         return;
     }
     lblRightAnswer->setVisible(true);
-    const vb::Variant ans = r.value(QStringLiteral("ans"));
-    double digit = 0;
-    if (!ans.isNull() && vb::skipOnFailure([&] { digit = ans.toDouble(); })
-        && (digit == 1 || digit == 2 || digit == 3 || digit == 4))
-        lblRightAnswer->setCaption(letterOf(static_cast<int>(digit) - 1));
+    // Any other value leaves the letters the display gave.
+    const std::optional<double> digit = NumberOf(r.value(QStringLiteral("ans")));
+    if (digit && (*digit == 1 || *digit == 2 || *digit == 3 || *digit == 4))
+        lblRightAnswer->setCaption(letterOf(static_cast<int>(*digit) - 1));
     if (MarkAnswer() && cboJump->listIndex() == 0)
         imgNext_Click();
 }

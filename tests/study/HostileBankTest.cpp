@@ -2,7 +2,9 @@
 #include "Fixture.h"
 #include "RawBank.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
 using fixture::question;
@@ -143,6 +145,89 @@ TEST_F(HostileBank, AHandInScoresWhateverAQuestionHolds)
         f.unload();
         form.reset();
     }
+}
+
+// A value of the wrong type in a column the display and the answer buttons
+// read as a number, on a question reached by 下一题: the question shows
+// whole, it answers as its type says, and nothing escapes to the log. A
+// type that is no number (no digits, empty, past any number, bytes) is a
+// single answer; a number other than 1, 2 and 3, and Null, toggle letters
+// without a confirm button, as the Part has them.
+TEST_F(HostileBank, AValueOfTheWrongTypeShowsItsQuestion)
+{
+    struct Case {
+        const char* column;
+        const char* value; // an SQL literal, into a column declared TEXT
+        bool confirm;      // the confirm button shown
+        bool single;       // a click on A stores A; else it toggles A
+        const char* right; // the right answer's letters
+    };
+    const Case cases[] = {
+        {"txbz", "'abc'", false, true, "A"},   // no number: a single answer
+        {"txbz", "''", false, true, "A"},      // empty
+        {"txbz", "'1e999'", false, true, "A"}, // past the range of numbers
+        {"txbz", "x'00ff'", false, true, "A"}, // bytes, no text
+        {"txbz", "' 3 '", false, true, "A"},   // a number in blanks, as before
+        {"txbz", "1", false, true, "A"},       // a number, not a text
+        {"txbz", "'2.0'", true, false, "A"},   // 2 as a number
+        {"txbz", "1.5", false, false, "A"},    // a number of no type: neither
+        {"txbz", "1e300", false, false, "A"},  // a huge one: neither
+        {"txbz", "NULL", false, false, "A"},   // neither, as the Part has it
+        {"ans", "'abc'", false, true, ""},     // no digits: no right letters
+        {"ans", "'1e999'", false, true, "A"},  // its digit 1 read as a letter
+        {"ans", "2.0", false, true, "B"},      // a number, not a text
+        {"ans", "1e300", false, true, "AC"},   // its text "1E+300"
+    };
+    // Question 1 is plain; question k + 2 carries case k.
+    std::vector<banks::QuestionRow> rows;
+    for (int id = 1; id <= static_cast<int>(std::size(cases)) + 1; ++id)
+        rows.push_back(question(id, 1));
+    writeBank(rows);
+    {
+        rawbank::Raw raw(bank);
+        int id = 2;
+        for (const Case& c : cases)
+            raw.exec(QStringLiteral("UPDATE shiti2012 SET %1=%2 WHERE id=%3")
+                         .arg(QLatin1String(c.column), QLatin1String(c.value))
+                         .arg(id++));
+    }
+    FormMain& f = open();
+    f.imgNav_Click(0);
+    f.cboJump->setListIndex(1); // stay on the question
+    // Clicks as the learner gives them: through the runtime's dispatch,
+    // which writes any failure that escapes a handler to standard error.
+    const auto click = [](forms::Control& c) {
+        QWidget* w = c.widget();
+        const QPoint at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    int id = 2;
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.column) + " = " + c.value;
+        testing::internal::CaptureStderr();
+        click(*f.imgNext);
+        const QString title = f.lblTitle->caption();
+        const QString options = f.lblAnswer->caption();
+        const bool confirm = f.imgDone->isVisible();
+        click(f.imgAnswer(0));
+        const std::string escaped = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(escaped, "") << name;
+        EXPECT_EQ(title, QStringLiteral("%1.问题%1").arg(id)) << name;
+        EXPECT_EQ(options, QStringLiteral("A、甲\r\nB、乙\r\nC、丙\r\nD、丁")) << name;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(f.imgAnswer(i).isVisible()) << name << " " << i;
+        EXPECT_EQ(confirm, c.confirm) << name;
+        EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A")) << name;
+        EXPECT_EQ(states()[static_cast<std::size_t>(id - 1)], c.single ? QStringLiteral("A") : QString()) << name;
+        EXPECT_EQ(f.lblRightAnswer->caption(), QString::fromLatin1(c.right)) << name;
+        ++id;
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 // A bank that refuses every write: the learner is told once per list that
