@@ -121,8 +121,7 @@ public:
     // no number, a number past the range of numbers. A bank's value may be
     // of any kind whatever its column means: this never fails.
     static std::optional<double> NumberOf(const vb::Variant& v);
-    // A question's type by its `txbz`, compared as a number (Parts 1.104,
-    // 1.107).
+    // A question's type by its `txbz`, compared as a number.
     enum class QuestionKind {
         Single,   // 1 or 3: one letter, stored and judged at once
         Multiple, // 2: letters toggled, stored by the confirm button
