@@ -152,7 +152,7 @@ TEST_F(HostileBank, AHandInScoresWhateverAQuestionHolds)
 // whole, it answers as its type says, and nothing escapes to the log. A
 // type that is no number (no digits, empty, past any number, bytes) is a
 // single answer; a number other than 1, 2 and 3, and Null, toggle letters
-// without a confirm button, as the Part has them.
+// without a confirm button, as they always have.
 TEST_F(HostileBank, AValueOfTheWrongTypeShowsItsQuestion)
 {
     struct Case {
@@ -172,7 +172,7 @@ TEST_F(HostileBank, AValueOfTheWrongTypeShowsItsQuestion)
         {"txbz", "'2.0'", true, false, "A"},   // 2 as a number
         {"txbz", "1.5", false, false, "A"},    // a number of no type: neither
         {"txbz", "1e300", false, false, "A"},  // a huge one: neither
-        {"txbz", "NULL", false, false, "A"},   // neither, as the Part has it
+        {"txbz", "NULL", false, false, "A"},   // neither, as always
         {"ans", "'abc'", false, true, ""},     // no digits: no right letters
         {"ans", "'1e999'", false, true, "A"},  // its digit 1 read as a letter
         {"ans", "2.0", false, true, "B"},      // a number, not a text
