@@ -25,21 +25,22 @@ void SkinFrame::MakeGrips()
     m_picRight = make("m_picRight");
     m_picBottom = make("m_picBottom");
     for (forms::PictureBox* grip : {m_picRight, m_picBottom}) {
-        // A grip counts in the frame's pixels from the corner of its reach.
+        // A grip's pointer events carry the frame's pixels, as the frame's
+        // own do: the router gives its handlers their own pixels from the
+        // corner of its reach as the window is at that moment (the frame
+        // fits itself to the window before each move).
         grip->setPointerPixels([this, grip](QPointF at) {
             const QWidget* own = grip->widget();
             const QWidget* frame = widget();
             if (!own || !frame)
                 return at.toPoint();
-            return mousePixels(at + QPointF(own->pos() - frame->pos())) - GripReach(*grip).topLeft();
+            return mousePixels(at + QPointF(own->pos() - frame->pos()));
         });
         auto routed = [this, grip](int kind) {
             return [this, grip, kind](int button, int shift, float x, float y) {
                 auto b = static_cast<std::int16_t>(button);
                 auto s = static_cast<std::int16_t>(shift);
-                const QRect reach = GripReach(*grip);
-                float X = x + static_cast<float>(reach.left()), Y = y + static_cast<float>(reach.top());
-                RouteMouse(kind, *grip, b, s, X, Y);
+                RouteMouse(kind, *grip, b, s, x, y);
             };
         };
         grip->onMouseDown = routed(0);
