@@ -66,7 +66,13 @@ void SkinFrame::PlaceGrips()
 
 QRect SkinFrame::GripReach(const forms::PictureBox& grip) const
 {
-    const int W = scaleWidth(), H = scaleHeight(), T = static_cast<int>(m_lTitleHeight);
+    // By the window's size, as the grips are placed: the frame itself fits
+    // the window only at the pointer's next move over it.
+    const QWidget* host = parentForm().client();
+    const QWidget* own = widget();
+    const QSize window = host && own ? surface().pixelsFor(host->size(), own->devicePixelRatioF())
+                                     : QSize(scaleWidth(), scaleHeight());
+    const int W = window.width(), H = window.height(), T = static_cast<int>(m_lTitleHeight);
     if (&grip == m_picRight)
         return QRect(QPoint(W - 4, T + 9), QPoint(W - 2, H - 2));
     return QRect(QPoint(4, H - 4), QPoint(W - 5, H - 2));

@@ -206,6 +206,10 @@ TEST_F(Fractional, TheIconsMenuHangsFromTheTitleBarsLowerEdge)
 
 TEST_F(Fractional, ThePseudoMaximiseStaysInsideTheWorkArea)
 {
+    // Docked to the window's top, as the programs' frames are, over a
+    // contained control that reaches past the window's lower edge.
+    skin->setAlign(1);
+    inside->setHeight(form.scaleHeight());
     // A screen of 1280 x 1024 device pixels with a panel of 30 at the top,
     // as Qt gives it in the window's pixels.
     const QRect deviceArea(0, 30, 1280, 994);
@@ -227,6 +231,22 @@ TEST_F(Fractional, ThePseudoMaximiseStaysInsideTheWorkArea)
     EXPECT_LE(d.top() - deviceArea.top(), slack);
     EXPECT_LE(deviceArea.right() - d.right(), slack);
     EXPECT_LE(deviceArea.bottom() - d.bottom(), slack);
+
+    // Restored by the restore button, the window is smaller than the frame
+    // until the pointer's next move over the frame; the first press on a
+    // grip's place sizes the window all the same.
+    const auto& button = peek(*skin).m_aCapBtn()[1];
+    const int bx = (button.Left + button.Width / 2) * s.n, by = (button.Top + button.Height / 2) * s.n;
+    moveTo(bx, by);
+    click(bx, by);
+    ASSERT_EQ(peek(*skin).m_iWinState(), 0);
+    const QRect restored = device();
+    ASSERT_LT(restored.height() + 100, d.height());
+    const int cx = restored.width() / s.n - 3, cy = restored.height() / s.n - 3;
+    drag(cx * s.n, cy * s.n, -qRound(40 * s.ratio), -qRound(30 * s.ratio));
+    EXPECT_LT(device().width(), restored.width() - 30);
+    EXPECT_LT(device().height(), restored.height() - 20);
+    EXPECT_EQ(device().topLeft(), restored.topLeft());
 }
 
 TEST_F(Fractional, AGripReactsOnAllButItsOutermostPixelAndSizesInPlace)
