@@ -43,11 +43,12 @@ protected:
     }
 
     // The compositor's word on the window's state comes to the native
-    // window, as a spontaneous state change.
+    // window, as a spontaneous state change. Full screen holds the size as
+    // maximised does.
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::WindowStateChange && e->spontaneous() && o == windowHandle())
-            form_.compositorReported(windowHandle()->windowStates() & Qt::WindowMaximized);
+            form_.compositorReported(windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
         return false;
     }
 
@@ -255,6 +256,12 @@ int Form::windowState() const
 
 void Form::setWindowState(int state)
 {
+    // Where the compositor keeps the windows (Wayland), a minimised window
+    // comes back only by the compositor's means, and some offer none
+    // (weston): a modal window, the one window that takes input while it is
+    // up, stays.
+    if (state == 1 && !windowsCanBePlaced() && window_->isModal())
+        return;
     // A maximised window minimised stays maximised for its return (a
     // compositor told to leave its maximised state would ask for a new size).
     const Qt::WindowStates kept = window_->windowState() & Qt::WindowMaximized;
@@ -338,6 +345,7 @@ void Form::show()
                 shown.end());
     shown.emplace_back(window_.get());
     window_->show();
+    listenToCompositor();
     if (loading)
         focusFirstControl();
     window_->raise();
@@ -461,10 +469,17 @@ Control& Form::addControl(const QString& className, const QString& name)
     vb::raise(711, QStringLiteral("Invalid class string"));
 }
 
-void Form::setCompositorMaximized(bool on)
+void Form::listenToCompositor()
 {
+    // Again at each show and each request: a new native window (a changed
+    // border style makes one) has no filter yet.
     if (QWindow* handle = window_->windowHandle())
         handle->installEventFilter(window_.get());
+}
+
+void Form::setCompositorMaximized(bool on)
+{
+    listenToCompositor();
     wantMaximized_ = on;
     if (on) {
         window_->showMaximized();

@@ -58,7 +58,9 @@ public:
     // until the compositor has confirmed that the window left that state,
     // the window keeps the size the compositor gave it (any other size is a
     // protocol error that ends the connection): a size set meanwhile is
-    // held and applied once the window is normal again.
+    // held and applied once the window is normal again. The same holds
+    // while the compositor keeps the window maximised or full screen of its
+    // own accord (its key bindings), from the window's first show on.
     void setCompositorMaximized(bool on);
     bool compositorMaximized() const { return wantMaximized_ || reportedMaximized_; }
     // Kept above every other window.
@@ -84,7 +86,8 @@ public:
     bool minButton() const { return minButton_; }
     void setMinButton(bool on) { minButton_ = on; }
 
-    // 0 normal, 1 minimised, 2 maximised.
+    // 0 normal, 1 minimised, 2 maximised. Where the compositor keeps the
+    // windows (Wayland), a modal window is not minimised.
     int windowState() const;
     void setWindowState(int state);
 
@@ -154,6 +157,7 @@ private:
     void placeAtStartUp(const QWidget* owner);
     void resizeInner(QSize size);
     void compositorReported(bool maximized);
+    void listenToCompositor();
     class Widget;
     std::unique_ptr<Widget> window_;
     QString tag_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace forms {
 
@@ -26,6 +27,13 @@ void setMsgBoxResponder(MsgBoxResponder responder);
 // The program's title, used for boxes given no title of their own.
 void setAppTitle(const QString& title);
 const QString& appTitle();
+
+// Whether the system box draws its own title bar, with its title and a
+// close button alone: where Qt would draw it (Wayland), since Qt's
+// decoration offers to minimise and maximise every window. Decided by the
+// platform unless set (tests set it; nullopt gives the decision back).
+bool boxDrawsTitle();
+void setBoxDrawsTitle(std::optional<bool> on);
 
 // Modal: returns when the learner has answered.
 int msgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());

@@ -27,14 +27,23 @@ menu_first_item=(30 11)
 # The result dialog.
 result_title=(100 12)      # its title bar
 result_ok=(174 160)        # 确定
+result_body=(30 170)       # a bare spot of its panel, left of 确定
+
+# The system message box where it draws its own title bar (Wayland): a bare
+# spot of its body, from the left end of the title bar's lower edge; 确定 of
+# a box with one line of text, from its right edge and from its top.
+box_body=(8 6)
+box_ok_from_right=52
+box_ok_y=75
 
 # The frame's close button: its middle lies 15 pixels left of the window's
 # right edge, 17 below its top; the maximise button's middle 36 pixels left
-# of that edge, on the same row; 60 pixels left of the edge, the title bar's
-# bare ground on that row.
+# of that edge and the minimise button's 57, on the same row; 60 pixels left
+# of the edge, the title bar's bare ground on that row.
 close_from_right=15
 close_y=17
 maximise_from_right=36
+minimise_from_right=57
 caption_clear_from_right=60
 # The bottom grip's corner zone of the main window, 6 pixels in from its
 # right edge and 3 up from its lower edge.

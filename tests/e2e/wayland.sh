@@ -7,8 +7,13 @@
 # size three times: by its caption button, by a double-click on its title and
 # by the system menu's 还原; it drags by its title and stays where the
 # release left it; it sits a mock exam to the result dialog and back while
-# maximised; it sizes by its corner grip; and it closes by its close button
-# with exit code 0. The program never ends on its own meanwhile.
+# maximised, and on the way its message boxes (题号无效 from the go-to box, the
+# 交卷 confirmation) offer no maximise or minimise and stay as they are when
+# the compositor maximises them by its key binding, and the result dialog,
+# maximised by the compositor, holds its size at a grip drag and stays up at
+# its minimise button; it sizes by its corner grip; and it closes by its
+# close button with exit code 0. The program never ends on its own
+# meanwhile.
 #   wayland.sh PROGRAM NAME OUTDIR
 set -euo pipefail
 program=$1 name=$2 outdir=$3
@@ -97,12 +102,75 @@ dialog_at() {
     c=$(cols_in dialog "$y" '#0A304E')
     read -r x0 x1 n <<<"$c"
     ((n > 300)) || continue
-    dleft=$((x0 - 5)) dtop=$((y - 31))
+    dleft=$((x0 - 5)) dtop=$((y - 31)) dwidth=$((x1 - x0 + 11))
     return 0
   done
   return 1
 }
 no_dialog() { ! dialog_at; }
+# The result dialog covering the output, as the compositor maximises it.
+dialog_maximised() { dialog_at && ((dleft == 0 && dwidth == W)); }
+
+# The system message box's title bar, drawn by the box itself in the
+# palette's highlight (#308CC6 under Qt's own style; nothing else on the
+# output has that colour): the box's outer left, top and width (bx by bw)
+# and the bar's height (bh), wherever weston put it.
+boxbar=#308CC6
+box_at() {
+  local x y c x0 x1 n
+  shot box
+  for x in $(seq 50 50 $((W - 50))); do
+    y=$(rows_in box "$x" "$boxbar" | awk 'NR == 1')
+    [[ -n "$y" ]] || continue
+    c=$(cols_in box "$y" "$boxbar")
+    read -r x0 x1 n <<<"$c"
+    ((n > 150)) || continue
+    bh=$(rows_in box $((x0 + 1)) "$boxbar" | awk 'NR > 1 && $1 != last + 1 { exit } { last = $1 } NR == 1 { top = $1 } END { print last - top + 1 }')
+    bx=$((x0 - 1)) by=$((y - 1)) bw=$((x1 - x0 + 3))
+    return 0
+  done
+  return 1
+}
+no_box() { ! box_at; }
+# On the box's title bar in its last screenshot: the close button's glyph,
+# the rightmost run of columns with other colours, and the columns with
+# other colours in the room of two such buttons left of it, where Qt's own
+# decoration has its maximise and minimise: "left right others", the
+# columns counted from the box's left edge.
+box_buttons() {
+  convert "$outdir/$run-box.png" -crop "$((bw - 2))x${bh}+$((bx + 1))+$((by + 1))" +repage -depth 8 txt:- \
+    | awk -F'[,:]' -v ground="$boxbar" -v room=$((2 * bh)) '
+        NR > 1 && index($0, ground) == 0 { ink[$1] = 1; if ($1 > right) right = $1 }
+        END {
+          left = right
+          while ((left - 1) in ink) left--
+          n = 0
+          for (x = left - room; x < left; x++) if (x in ink) n++
+          print left + 1, right + 1, n
+        }'
+}
+# The refusals of the compositor's maximised state the program has logged
+# (its logging category forms.msgbox, switched on below).
+refused() { (($(grep -c "forms.msgbox: the compositor's maximised state refused" "$outdir/$run.log") >= $1)); }
+# A message box is up: its title bar offers no maximise or minimise, only
+# the close button at its right end; a click on its body gives it the
+# keyboard, and the compositor's maximise asked for by its key binding
+# (Super+Shift+M), the one a learner can still ask for, is refused: the
+# box stays where and as large as it was. WHAT names the box, N counts the
+# refusals so far.
+box_refuses_maximise() {
+  local what=$1 n=$2 left right others
+  await "$what" box_at
+  read -r left right others <<<"$(box_buttons)"
+  ((right >= bw - bh - 2)) || fail "$what: no close button at the right end of its title bar (columns $left to $right of $bw)"
+  ((others == 0)) || fail "$what: $others columns drawn beside its close button, where a maximise or minimise would be"
+  bx0=$bx by0=$by bw0=$bw
+  point $((bx + box_body[0])) $((by + 1 + bh + box_body[1]))
+  xdotool click 1 key super+shift+m
+  await "$what: the compositor's maximise refused" refused "$n"
+  box_back() { box_at && ((bx == bx0 && by == by0 && bw == bw0)); }
+  await "$what back at $bx0,$by0, $bw0 wide" box_back
+}
 
 # A region of the output, kept as NAME; then whether it has changed since.
 mark() { import -window root -crop "${4}x${5}+$2+$3" +repage "$outdir/$run-$1.mark.png"; }
@@ -146,9 +214,11 @@ enter_output() {
 }
 await "weston's pointer" enter_output
 
-# As a person's session starts it: Wayland only, no platform named.
+# As a person's session starts it: Wayland only, no platform named. The
+# message boxes' refusals of the compositor's states are logged, so that
+# the script knows when one has been made.
 env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
-  "$program" >"$outdir/$run.log" 2>&1 &
+  QT_LOGGING_RULES=forms.msgbox.info=true "$program" >"$outdir/$run.log" 2>&1 &
 pid=$!
 
 await "window on the output" look start
@@ -228,8 +298,11 @@ lit_or_moved() { changed letgo "$cx" "$cy" 18 18 || ! { look stayed && ((left ==
 await "the close button lit after the release" lit_or_moved
 look stayed && ((left == fx - 60 && top == fy + 35)) || fail "the window followed the pointer after the release, to $left,$top"
 
-# 5. A mock exam while maximised: 模拟考试, 交卷, Yes (the default) in
-# the confirmation, 确定 in the result dialog; then the restore.
+# 5. A mock exam while maximised: 模拟考试; 0 in the go-to box, whose
+# message box refuses the compositor's maximise and is answered by its 确定;
+# 交卷, whose confirmation refuses it as well, Yes (the default); the result
+# dialog maximised by the compositor, a size of its own asked for by its
+# grip, its minimise button, 确定; then the restore.
 point $((left + title_middle[0])) $((top + title_middle[1]))
 xdotool click --repeat 2 --delay 80 1
 away
@@ -239,12 +312,19 @@ point "${tab_exam[0]}" $((mtop + tab_exam[1]))
 mark exam 0 $((mtop + 150)) "$W" 500
 xdotool click 1
 await "the exam" changed exam 0 $((mtop + 150)) "$W" 500
+# The number typed is checked as it changes: 0 brings the box at once.
+point "${goto_box[0]}" $((mtop + goto_box[1]))
+xdotool click 1 key ctrl+a type 0
+box_refuses_maximise "the message box 题号无效" 1
+point $((bx + bw - box_ok_from_right)) $((by + box_ok_y))
+xdotool click 1
+away
+await "the message box's close by 确定" no_box
 point "${hand_in[0]}" $((mtop + hand_in[1]))
 xdotool click 1
-# Return is Yes once the confirmation is up and has the keyboard (weston
-# gives it a moment later on a loaded machine, and a Return before that
-# goes to the main window): pressed again, 3 s apart, until the result
-# dialog comes.
+box_refuses_maximise "the confirmation 交卷" 2
+# Return is Yes, the box having the keyboard since the click on it; pressed
+# again, 3 s apart, until the result dialog comes.
 hand_in() {
   xdotool key Return
   for _ in $(seq 15); do dialog_at && return 0; sleep 0.2; done
@@ -252,6 +332,31 @@ hand_in() {
 }
 await "result dialog" hand_in
 shot result
+# The compositor's maximise, asked for by its key binding once a click on
+# the dialog's panel has given it the keyboard: the dialog covers the
+# output, its frame unaware.
+point $((dleft + result_body[0])) $((dtop + result_body[1]))
+xdotool click 1 key super+shift+m
+await "the result dialog maximised by the compositor" dialog_maximised
+# A drag of its bottom grip asks for sizes of its own, which the program
+# holds while the compositor keeps the dialog maximised (a size given
+# meanwhile ends the connection); the press, the moves and the release
+# reach the program in the order sent.
+gx=$((W / 2)) gy=$((H - grip_corner_from_bottom))
+point "$gx" "$gy"
+xdotool mousedown 1 mousemove "$gx" $((gy - 10)) mousemove "$gx" $((gy - 25)) mousemove "$gx" $((gy - 40)) mouseup 1
+await "the result dialog, maximised, after the grip drag" dialog_maximised
+# Its minimise button, lit under the pointer, then clicked: it goes out
+# (the click handled); the modal dialog stays, where the compositor could
+# keep it minimised with the main window waiting for it.
+mx=$((dleft + dwidth - minimise_from_right)) my=$((dtop + close_y))
+mark minimise $((mx - 9)) $((my - 9)) 18 18
+point "$mx" "$my"
+await "minimise button lit" changed minimise $((mx - 9)) $((my - 9)) 18 18
+mark minimise $((mx - 9)) $((my - 9)) 18 18
+xdotool click 1
+await "minimise button out after its click" changed minimise $((mx - 9)) $((my - 9)) 18 18
+dialog_maximised || { alive "by the time its result dialog was missed"; fail "the result dialog went at its minimise button"; }
 point $((dleft + result_ok[0])) $((dtop + result_ok[1]))
 xdotool click 1
 away
@@ -285,5 +390,7 @@ xdotool click 1
 expect_exit_0 "its close button was clicked"
 echo "e2e $run: opened on the output at $x0,$y0 (${w0}x$h0); maximised to $W pixels wide below a ${mtop}-pixel panel" \
   "and back to ${w0}x$h0 by the caption button, a double-click and the system menu; dragged by (-60, 35);" \
-  "a mock exam to the result dialog and back while maximised; sized to $((w0 - 51))x$((h0 - 38)); closed with exit code 0" \
+  "a mock exam to the result dialog and back while maximised, two message boxes without maximise or minimise" \
+  "refusing the compositor's maximise, the result dialog maximised by the compositor holding its size and staying" \
+  "at its minimise button; sized to $((w0 - 51))x$((h0 - 38)); closed with exit code 0" \
   "after $SECONDS s"

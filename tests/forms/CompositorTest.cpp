@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -93,4 +94,33 @@ TEST(CompositorMaximized, MinimisingKeepsTheMaximisedStateForTheReturn)
     EXPECT_TRUE(form.window()->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(form.compositorMaximized());
     form.unload();
+}
+
+// The compositor maximises a window, or makes it full screen, of its own
+// accord (its key bindings), the program never having asked: the sizes the
+// window asks for meanwhile wait for the normal state as well.
+TEST(CompositorMaximized, ItsOwnStateHoldsTheSizeAsWell)
+{
+    const float tx = forms::twipsPerPixelX(), ty = forms::twipsPerPixelY();
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        forms::Form form;
+        form.setBorderStyle(0);
+        form.window()->resize(400, 300);
+        form.show();
+        settle();
+        form.window()->windowHandle()->setWindowStates(state); // as the compositor reports it
+        settle();
+        const QSize held = form.window()->size();
+        ASSERT_NE(held, QSize(400, 300)) << state << ": the platform did not change the state";
+        EXPECT_TRUE(form.compositorMaximized()) << state;
+        form.setClientSize(350 * tx, 260 * ty);
+        form.move(0, 0, 380 * tx, 290 * ty);
+        settle();
+        EXPECT_EQ(form.window()->size(), held) << state << ": sized while the compositor holds it";
+        form.window()->windowHandle()->setWindowStates(Qt::WindowNoState);
+        settle();
+        EXPECT_FALSE(form.compositorMaximized()) << state;
+        EXPECT_EQ(form.window()->size(), QSize(380, 290)) << state << ": the size asked for after the restore";
+        form.unload();
+    }
 }
