@@ -553,10 +553,14 @@ protected:
     {
         switch (e->type()) {
         case QEvent::MouseMove: {
+            // A move with the button up comes after a release the loop did
+            // not see: the drag ended where the window is.
             auto* me = static_cast<QMouseEvent*>(e);
-            window_->move(start_ + (me->globalPosition().toPoint() - from_));
-            if (!(me->buttons() & Qt::LeftButton))
+            if (!(me->buttons() & Qt::LeftButton)) {
                 loop_.quit();
+                return false;
+            }
+            window_->move(start_ + (me->globalPosition().toPoint() - from_));
             return false;
         }
         case QEvent::MouseButtonRelease:

@@ -19,7 +19,7 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/hand.sh"
 
-xdotool mousemove --window "$window" "${title_middle[@]}" # the first move makes the grips
+caught_up || fail "the program did not read its first move" # the first move makes the grips
 geom
 start="$X,$Y ${WIDTH}x$HEIGHT"
 shot "$name-grips-start"

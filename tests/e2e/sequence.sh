@@ -93,7 +93,7 @@ icon_menu() {
   caught_up && [[ "$(where)" == "$before" ]] || { echo "the menu left the window at $(where)" >&2; return 1; }
 }
 
-xdotool mousemove --window "$window" "${title_middle[@]}" # the first move makes the grips
+caught_up || fail "the program did not read its first move" # the first move makes the grips
 holds || fail "at the start"
 start=$(where)
 for ((i = 1; i <= steps; i++)); do

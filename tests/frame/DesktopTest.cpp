@@ -113,6 +113,37 @@ TEST_F(Desktop, ATitleDragOfTheOwnMoveLoopEndsAtTheReleaseAndAGripDragFollows)
     EXPECT_TRUE(reports.empty());
 }
 
+// A release the move loop never saw (read by another loop of a loaded
+// program): its first move with the button up ends the drag where the
+// window is, and takes the window no further.
+TEST_F(Desktop, AMoveWithTheButtonUpEndsTheOwnMoveLoopInPlace)
+{
+    framed();
+    pointTo(QPoint(200, 112));
+    QTest::mousePress(win(), Qt::LeftButton, {}, local(QPoint(200, 112)));
+    QTimer inside;
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        if (!forms::pointerHeld())
+            return;
+        inside.stop();
+        pointTo(QPoint(250, 192));
+        // The button is up at the next move, 30 and 20 further on.
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        const QPointF to = local(QPoint(280, 212));
+        qt_handleMouseEvent(win(), to, QPointF(280, 212), Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                            0);
+    });
+    inside.start(5);
+    pointTo(QPoint(205, 114));
+    settle();
+    EXPECT_FALSE(forms::pointerHeld());
+    EXPECT_EQ(geometry(), QRect(145, 178, 400, 300));
+    // Qt's own state let go as well.
+    QTestPrivate::qtestMouseButtons = Qt::LeftButton;
+    QTest::mouseRelease(win(), Qt::LeftButton, {}, local(QPoint(280, 212)));
+    settle();
+}
+
 // A pseudo-maximise and a restore under a still pointer: the window under
 // the pointer gets a mouse move, so the frame refits to the whole window;
 // with the pointer elsewhere the docking alone makes the frame span the
