@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -64,6 +65,28 @@ protected:
         QApplication::processEvents();
     }
     QWindow* win() const { return form->window()->windowHandle(); }
+    // A press on the title at (200, 112) of the screen, the window at
+    // (100, 100), and a move that starts the drag: `inside` runs inside the
+    // move loop, and the drag returns when the loop ends. False when the
+    // loop never ran.
+    bool titleDrag(const std::function<void()>& inside)
+    {
+        pointTo(QPoint(200, 112)); // over the title: the first move makes the grips
+        QTest::mousePress(win(), Qt::LeftButton, {}, local(QPoint(200, 112)));
+        QTimer timer;
+        bool ran = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!forms::pointerHeld())
+                return;
+            timer.stop();
+            ran = true;
+            inside();
+        });
+        timer.start(5);
+        pointTo(QPoint(205, 114));
+        settle();
+        return ran;
+    }
     QPoint local(QPoint global) const { return global - form->window()->pos(); }
     QRect geometry() const { return form->window()->geometry(); }
     // The frame as drawn: its surface's size and the colour of a pixel.
@@ -77,22 +100,12 @@ protected:
 TEST_F(Desktop, ATitleDragOfTheOwnMoveLoopEndsAtTheReleaseAndAGripDragFollows)
 {
     framed();
-    pointTo(QPoint(200, 112)); // over the title: the first move makes the grips
-    ASSERT_TRUE(peek(*skin).m_bGripsMade());
-    QTest::mousePress(win(), Qt::LeftButton, {}, local(QPoint(200, 112)));
     // Inside the move loop: a move, then the release.
-    QTimer inside;
-    QObject::connect(&inside, &QTimer::timeout, [&] {
-        if (!forms::pointerHeld())
-            return;
-        inside.stop();
+    EXPECT_TRUE(titleDrag([this] {
         pointTo(QPoint(250, 192));
         QTest::mouseRelease(win(), Qt::LeftButton, {}, local(QPoint(250, 192)));
-    });
-    inside.start(5);
-    pointTo(QPoint(205, 114)); // the drag starts here and returns at the release
-    settle();
-    EXPECT_FALSE(inside.isActive());
+    }));
+    ASSERT_TRUE(peek(*skin).m_bGripsMade());
     EXPECT_EQ(geometry(), QRect(145, 178, 400, 300));
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     pointTo(QPoint(600, 700)); // no button: the window stays
@@ -119,23 +132,14 @@ TEST_F(Desktop, ATitleDragOfTheOwnMoveLoopEndsAtTheReleaseAndAGripDragFollows)
 TEST_F(Desktop, AMoveWithTheButtonUpEndsTheOwnMoveLoopInPlace)
 {
     framed();
-    pointTo(QPoint(200, 112));
-    QTest::mousePress(win(), Qt::LeftButton, {}, local(QPoint(200, 112)));
-    QTimer inside;
-    QObject::connect(&inside, &QTimer::timeout, [&] {
-        if (!forms::pointerHeld())
-            return;
-        inside.stop();
+    EXPECT_TRUE(titleDrag([this] {
         pointTo(QPoint(250, 192));
         // The button is up at the next move, 30 and 20 further on.
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
         const QPointF to = local(QPoint(280, 212));
         qt_handleMouseEvent(win(), to, QPointF(280, 212), Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
                             0);
-    });
-    inside.start(5);
-    pointTo(QPoint(205, 114));
-    settle();
+    }));
     EXPECT_FALSE(forms::pointerHeld());
     EXPECT_EQ(geometry(), QRect(145, 178, 400, 300));
     // Qt's own state let go as well.
