@@ -70,8 +70,8 @@ QRect SkinFrame::GripReach(const forms::PictureBox& grip) const
     // the window only at the pointer's next move over it.
     const QWidget* host = parentForm().client();
     const QWidget* own = widget();
-    const QSize window = host && own ? surface().pixelsFor(host->size(), own->devicePixelRatioF())
-                                     : QSize(scaleWidth(), scaleHeight());
+    const QSize window =
+        host && own ? surface().pixelsFor(host->size(), own->devicePixelRatioF()) : QSize(scaleWidth(), scaleHeight());
     const int W = window.width(), H = window.height(), T = static_cast<int>(m_lTitleHeight);
     if (&grip == m_picRight)
         return QRect(QPoint(W - 4, T + 9), QPoint(W - 2, H - 2));
@@ -109,12 +109,8 @@ void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button,
                            float& y)
 {
     using Handler = void (SkinFrame::*)(std::int16_t&, std::int16_t&, float&, float&);
-    static constexpr Handler frameHandlers[] = {&SkinFrame::UserControl_MouseDown, &SkinFrame::UserControl_MouseMove,
-                                                &SkinFrame::UserControl_MouseUp};
-    static constexpr Handler rightHandlers[] = {&SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove,
-                                                &SkinFrame::m_picRight_MouseUp};
-    static constexpr Handler bottomHandlers[] = {&SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove,
-                                                 &SkinFrame::m_picBottom_MouseUp};
+    // The handler of this kind of event, of three: down, move, up.
+    auto of = [kind](Handler down, Handler moved, Handler up) { return kind == 0 ? down : kind == 1 ? moved : up; };
     // A move with no button down ends a press whose release went elsewhere
     // (to the move loop of a title drag).
     if (kind == 1 && Button == 0)
@@ -127,13 +123,18 @@ void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button,
         pressHeld_ = false;
     }
     if (!grip) {
-        (this->*frameHandlers[kind])(Button, Shift, X, y);
+        const Handler handler =
+            of(&SkinFrame::UserControl_MouseDown, &SkinFrame::UserControl_MouseMove, &SkinFrame::UserControl_MouseUp);
+        (this->*handler)(Button, Shift, X, y);
         ShowPointerOf(from, *this);
         return;
     }
     const QRect reach = GripReach(*grip);
     float gx = X - static_cast<float>(reach.left()), gy = y - static_cast<float>(reach.top());
-    (this->*(grip == m_picRight ? rightHandlers : bottomHandlers)[kind])(Button, Shift, gx, gy);
+    const Handler handler = grip == m_picRight
+        ? of(&SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove, &SkinFrame::m_picRight_MouseUp)
+        : of(&SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove, &SkinFrame::m_picBottom_MouseUp);
+    (this->*handler)(Button, Shift, gx, gy);
     ShowPointerOf(from, *grip);
 }
 
