@@ -52,10 +52,11 @@ until [[ -s "$displayfile" ]] || ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= d
 [[ -s "$displayfile" ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$displayfile")"
 
-# The program ends by itself with exit code 0 within ten seconds (or the
-# tenths given second); the first argument names the step that was to end it.
+# The program ends by itself with exit code 0 within the wait's width; the
+# argument names the step that was to end it.
 expect_exit_0() {
-  for _ in $(seq "${2:-100}"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  local deadline=$((SECONDS + wait_seconds))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "still running after $1"
   set +e
   wait "$pid"
