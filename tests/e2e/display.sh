@@ -12,6 +12,12 @@ folder=$(mktemp -d "$outdir/$run.XXXXXX")
 cp -a "$(dirname "$program")/." "$folder/"
 program="$folder/$(basename "$program")"
 
+# The width of every wait for something a script brings about (a server up,
+# a window shown, the effect of an input): a step that goes well costs no
+# more, and on a loaded machine, or a fresh one whose libraries are read
+# from disk for the first time, one can take many seconds.
+wait_seconds=40
+
 displayfile=$(mktemp)
 # -noreset: by default the server starts over each time its last client
 # leaves, and a client connecting meanwhile (the next run of a script that
@@ -37,14 +43,20 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-for _ in $(seq 50); do [[ -s "$displayfile" ]] && break; sleep 0.1; done
+# Xvfb writes its display's number once it listens (the first Xvfb on a
+# fresh machine has taken 3 s, several more than 5 s under slow reads). It
+# takes the lowest number whose sockets no other server holds, binding them
+# itself, so scripts running beside each other never share a display.
+deadline=$((SECONDS + wait_seconds))
+until [[ -s "$displayfile" ]] || ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); do sleep 0.05; done
 [[ -s "$displayfile" ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$displayfile")"
 
-# The program ends by itself with exit code 0 within ten seconds (or the
-# tenths given second); the first argument names the step that was to end it.
+# The program ends by itself with exit code 0 within the wait's width; the
+# argument names the step that was to end it.
 expect_exit_0() {
-  for _ in $(seq "${2:-100}"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  local deadline=$((SECONDS + wait_seconds))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "still running after $1"
   set +e
   wait "$pid"

@@ -47,5 +47,5 @@ shot "$run.before-close"
 xdotool mousemove --window "$window" $((499 - close_from_right)) "$close_y"
 wait_until differs "$run.before-close" || fail "the close button did not light"
 xdotool click 1
-expect_exit_0 "the close button" 50
+expect_exit_0 "the close button"
 echo "e2e frame: grip drag to 499x402, title drag by (150, 80), closed by its button"

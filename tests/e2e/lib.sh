@@ -10,30 +10,40 @@ source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/positions.sh"
 
 if [[ "$wm" == openbox ]]; then
-  # Up once it has claimed the screen as its window manager (on a loaded
-  # machine that can take seconds). On a busy machine it has been seen to
-  # give up at once on a display that had only just come up: it is then
-  # started again, three times at most, within 20 seconds in all.
-  wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id' >/dev/null; }
+  # Up once it shows the windows mapped on the display. It claims the screen
+  # (_NET_SUPPORTING_WM_CHECK on the root window) before it handles map
+  # requests, and a window mapped in between is never shown: so once the
+  # property is there, the probe (wmprobe.c, its path in E2E_WMPROBE) maps
+  # windows of its own until the window manager shows one, and lets them go.
+  # On a busy machine openbox has been seen to give up at once on a display
+  # that had only just come up: it is then started again, three times at
+  # most, within the wait's width in all.
+  [[ -x "${E2E_WMPROBE:-}" ]] || fail "E2E_WMPROBE does not name the probe (tests/e2e/CMakeLists.txt sets it)"
+  wm_claimed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id' >/dev/null; }
   : >"$outdir/$run.openbox.log"
-  deadline=$((SECONDS + 20))
+  deadline=$((SECONDS + wait_seconds))
+  shown=
   for attempt in 1 2 3; do
     openbox --sm-disable >>"$outdir/$run.openbox.log" 2>&1 &
     wmpid=$!
     helpers+=("$wmpid")
-    until wm_up || ! kill -0 "$wmpid" 2>/dev/null || ((SECONDS >= deadline)); do sleep 0.05; done
-    wm_up && break
+    until wm_claimed || ! kill -0 "$wmpid" 2>/dev/null || ((SECONDS >= deadline)); do sleep 0.05; done
+    if wm_claimed && "$E2E_WMPROBE" $(((deadline - SECONDS) * 1000)) 2>>"$outdir/$run.openbox.log"; then
+      shown=1
+      break
+    fi
     ((SECONDS < deadline)) || break
+    kill "$wmpid" 2>/dev/null || true
     sleep 0.5
   done
-  wm_up || fail "openbox did not start (attempt $attempt, see $outdir/$run.openbox.log)"
+  [[ -n "$shown" ]] || fail "openbox did not start or show a window (attempt $attempt, see $outdir/$run.openbox.log)"
 fi
 
 # Every step waits for what it brings about, never a fixed time: the
-# condition (a command) is tried every 50 ms, for at most 40 seconds (on a
-# loaded machine a step can take long; a step that goes well costs no more).
+# condition (a command) is tried every 50 ms, for at most the wait's width
+# (display.sh).
 wait_until() {
-  local deadline=$((SECONDS + 40))
+  local deadline=$((SECONDS + wait_seconds))
   until "$@"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.05
@@ -101,7 +111,7 @@ others() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$wi
 start() {
   "$program" >>"$outdir/$run.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1) || fail "no window"
+  window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --pid "$pid" | head -1) || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   winx=$X winy=$Y winw=$WIDTH winh=$HEIGHT
   wait_until pixel_is_not "$run.shown" $((winw / 2)) 2 "#000000" && wait_until holds_still || fail "the window is not drawn"
