@@ -3,11 +3,18 @@
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 
+#include <QLoggingCategory>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 namespace frame {
+
+namespace {
+// Where each pointer event of the frame and its grips goes, for tracing a
+// gesture that went astray (QT_LOGGING_RULES="frame.route.debug=true").
+Q_LOGGING_CATEGORY(lcRoute, "frame.route", QtWarningMsg)
+} // namespace
 
 void SkinFrame::MakeGrips()
 {
@@ -116,6 +123,8 @@ void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button,
     if (kind == 1 && Button == 0)
         pressHeld_ = false;
     forms::PictureBox* grip = pressHeld_ ? pressTarget_ : GripAt(X, y);
+    qCDebug(lcRoute) << kind << from.name() << Button << X << y << "to" << (grip ? grip->name() : name()) << "size mode"
+                     << m_iSizeMode << "held" << pressHeld_;
     if (kind == 0) {
         pressTarget_ = grip;
         pressHeld_ = true;

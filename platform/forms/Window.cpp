@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QObject>
 #include <QScopeGuard>
@@ -19,6 +20,9 @@
 namespace forms {
 
 namespace {
+// Every pointer message the runtime delivers, for tracing a gesture that
+// went astray (QT_LOGGING_RULES="forms.pointer.debug=true").
+Q_LOGGING_CATEGORY(lcPointer, "forms.pointer", QtWarningMsg)
 
 // Handles start well away from 0 and from small numbers a program might
 // mistake for counts, and step by 4 as native handles do.
@@ -184,6 +188,8 @@ private:
             return false; // a disabled control takes no pointer input
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint at = w.mousePixels(pointerPosition(widget, *me));
+        qCDebug(lcPointer) << event->type() << widget->metaObject()->className() << widget->objectName() << h << "at"
+                           << at << "scene" << me->scenePosition() << "buttons" << me->buttons();
         const qintptr l = makeLParam(at.x(), at.y());
         if (event->type() == QEvent::MouseMove) {
             if (!deliverMove(w, widget, at, me->buttons(), me->modifiers()))
@@ -265,8 +271,10 @@ public:
         // Behind a modal window nothing takes the pointer.
         if (const QWidget* modal = QApplication::activeModalWidget(); modal && widget->window() != modal)
             return;
-        Dispatcher::instance().deliverMove(*w, widget, widget->mapFromGlobal(global), Qt::NoButton,
-                                           QGuiApplication::keyboardModifiers());
+        // In the pixels the window's mouse messages carry, as every other
+        // move's (a user control counts in device pixels on a scaled screen).
+        Dispatcher::instance().deliverMove(*w, widget, w->mousePixels(widget->mapFromGlobal(QPointF(global))),
+                                           Qt::NoButton, QGuiApplication::keyboardModifiers());
     }
 
 protected:

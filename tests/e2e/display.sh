@@ -57,7 +57,11 @@ export DISPLAY=":$(head -1 "$displayfile")"
 expect_exit_0() {
   local deadline=$((SECONDS + wait_seconds))
   while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "still running after $1"
+  if kill -0 "$pid" 2>/dev/null; then
+    # What the screen showed and which of the program's windows were up.
+    import -window root "$outdir/$run.still-running.png" 2>/dev/null || true
+    fail "still running after $1 (windows: $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tr '\n' ' '); screen in $run.still-running.png)"
+  fi
   set +e
   wait "$pid"
   local code=$?
