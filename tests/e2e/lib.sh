@@ -111,7 +111,13 @@ others() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$wi
 start() {
   "$program" >>"$outdir/$run.log" 2>&1 &
   pid=$!
-  window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --pid "$pid" | head -1) || fail "no window"
+  # A search fails when a window goes away under it (one Qt makes and drops
+  # while the program comes up): it is only tried again.
+  program_window() {
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) || true
+    [[ -n "$window" ]]
+  }
+  wait_until program_window || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   winx=$X winy=$Y winw=$WIDTH winh=$HEIGHT
   wait_until pixel_is_not "$run.shown" $((winw / 2)) 2 "#000000" && wait_until holds_still || fail "the window is not drawn"
