@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmapCache>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,46 @@ TEST(Reload, LeavesNoPicturesOfEarlierLoadsInQtsPixmapCache)
     QPixmap found;
     EXPECT_TRUE(QPixmapCache::find(QStringLiteral("reload-marker"), &found));
     QPixmapCache::setCacheLimit(10240);
+}
+
+// The connections that leave a window's focus signal, as Qt describes
+// them in its object dump.
+int focusConnections(QObject* window)
+{
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m.split(QLatin1Char('\n')); });
+    window->dumpObjectInfo();
+    qInstallMessageHandler(previous);
+    int count = 0;
+    bool inFocusSignal = false;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("signal:")) || t.startsWith(QLatin1String("SIGNALS IN")))
+            inFocusSignal = t.contains(QLatin1String("focusObjectChanged"));
+        else if (inFocusSignal && t.startsWith(QLatin1String("-->")))
+            ++count;
+    }
+    return count;
+}
+
+TEST(Reload, AWindowShownAgainFollowsItsFocusOnce)
+{
+    // Qt connects a window's focus signal when the window is activated and
+    // forgets to take the connection back when a close destroys the native
+    // window: without care every show would add one.
+    forms::Form owner;
+    owner.setClientSize(6000, 4500);
+    owner.show();
+    Dialog d;
+    for (int i = 0; i < 5; ++i)
+        showAndClose(d);
+    d.show();
+    QApplication::processEvents();
+    ASSERT_NE(d.window()->windowHandle(), nullptr);
+    EXPECT_LE(focusConnections(d.window()->windowHandle()), 1);
+    d.unload();
 }
 
 } // namespace
