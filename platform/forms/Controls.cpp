@@ -14,10 +14,51 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
 #include <cmath>
+#include <vector>
 
 namespace forms {
+
+namespace {
+
+// One palette for each set of colours the buttons are painted with; a few
+// at most, and a palette beyond them paints as it is.
+const QPalette& sharedPalette(const QPalette& palette)
+{
+    static std::vector<QPalette> shared;
+    for (const QPalette& p : shared)
+        if (p == palette)
+            return p;
+    if (shared.size() >= 16)
+        return palette;
+    shared.push_back(palette);
+    return shared.back();
+}
+
+// The style keeps the panel it draws for a button in Qt's pixmap cache,
+// found again by the palette's identity (its cacheKey), not its colours,
+// and every palette a widget is given is a new identity. A button of a
+// window built anew at each load (the result dialog, at every hand-in)
+// would leave its pictures there at each load, never found again, until
+// the cache's limit (10 MB) pushed them out. Painted with one palette per
+// set of colours, every load finds the pictures of the first; the pixels
+// are the same.
+class PushButton : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette = sharedPalette(option.palette);
+        QStylePainter painter(this);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+} // namespace
 
 // Label ---------------------------------------------------------------
 
@@ -369,7 +410,7 @@ void ComboBox::move(float left, float top, float width, float)
 // CommandButton -------------------------------------------------------
 
 CommandButton::CommandButton(Form& form, Control* container, const QString& name, int index)
-    : Control(form, container, name, index, new QPushButton)
+    : Control(form, container, name, index, new PushButton)
     , button_(static_cast<QPushButton*>(widget()))
 {
     clickOnRelease_ = false;

@@ -317,6 +317,20 @@ const QWidget* ownerOf(const QWidget* window)
             return *it;
     return nullptr;
 }
+
+// Qt follows the focus of the active window through a connection from the
+// window to the application, made at each activation and taken back at
+// the next; but a close destroys the native window and forgets that it was
+// the active one without taking its connection back. A window shown again
+// after a close (the result dialog, at every hand-in) would gather one more
+// each time. Qt keeps it for the active window alone, so a window that is
+// not the active one has none of its own to lose.
+void dropStaleFocusConnections(const QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (handle && handle != QGuiApplication::focusWindow())
+        QObject::disconnect(handle, &QWindow::focusObjectChanged, qApp, nullptr);
+}
 } // namespace
 
 void Form::placeAtStartUp(const QWidget* owner)
@@ -344,6 +358,7 @@ void Form::show()
                                [&](const QPointer<QWidget>& w) { return !w || w == window_.get(); }),
                 shown.end());
     shown.emplace_back(window_.get());
+    dropStaleFocusConnections(window_.get());
     window_->show();
     listenToCompositor();
     if (loading)
