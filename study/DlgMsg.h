@@ -4,6 +4,10 @@
 #include "forms/Form.h"
 #include "frame/SkinFrame.h"
 
+namespace testsupport {
+class DlgMsgProbe;
+}
+
 namespace study {
 
 // The program's own modal message window: two centred lines of large red
@@ -25,6 +29,10 @@ public:
     // The dialog's design: its controls as each show builds them.
     void buildControls();
     void cmd_Click();
+
+private:
+    // The tests read the controls through their probe.
+    friend class ::testsupport::DlgMsgProbe;
 };
 
 } // namespace study

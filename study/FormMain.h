@@ -19,6 +19,10 @@
 #include <memory>
 #include <optional>
 
+namespace testsupport {
+class FormMainProbe;
+}
+
 namespace study {
 
 // The main window: the mode menu over the tabs of the background picture,
@@ -165,6 +169,9 @@ public:
     DlgMsg& dlgMsg();
 
 private:
+    // The tests read the state through their probe.
+    friend class ::testsupport::FormMainProbe;
+
     // The window's design, panel by panel; each leaves its lists of
     // controls to be stacked once the whole window stands.
     using Stacks = std::vector<std::vector<forms::Control*>>;
