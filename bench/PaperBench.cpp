@@ -31,6 +31,21 @@
 #include <string>
 #include <vector>
 
+namespace bench {
+
+// The paper's opening alone, without the exam entry around it (the sheet,
+// the clock, the panels): the part the raw program below does as well.
+struct PaperTiming {
+    static void open(study::FormMain& form) { form.OpenRandomSet(true); }
+    // The questions of the list it left; -1 when none is open.
+    static int questions(const study::FormMain& form)
+    {
+        return form.Rs && form.Rs->isOpen() ? form.Rs->recordCount() : -1;
+    }
+};
+
+} // namespace bench
+
 namespace {
 
 const QString Password = QStringLiteral(BANK_PASSWORD);
@@ -64,10 +79,10 @@ void EnginePaperDrawnAndOpened(benchmark::State& state)
     form.show();
     QApplication::processEvents();
     for (int i = 0; i < WarmUps; ++i)
-        form.OpenRandomSet(true);
+        bench::PaperTiming::open(form);
     for (auto _ : state)
-        form.OpenRandomSet(true);
-    if (!form.Rs || !form.Rs->isOpen() || form.Rs->recordCount() != 100)
+        bench::PaperTiming::open(form);
+    if (bench::PaperTiming::questions(form) != 100)
         state.SkipWithError("no 100-question paper was opened");
     form.unload();
     forms::setAppPath(QString());

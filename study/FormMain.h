@@ -19,6 +19,13 @@
 #include <memory>
 #include <optional>
 
+namespace testsupport {
+class FormMainProbe;
+}
+namespace bench {
+struct PaperTiming;
+}
+
 namespace study {
 
 // The main window: the mode menu over the tabs of the background picture,
@@ -30,6 +37,32 @@ public:
     ~FormMain() override;
 
     const Deliverable& deliverable() const { return deliverable_; }
+
+    // Has the engine open the bank on a worker thread, so that its key is
+    // derived before the first click instead of inside it. Conn and Rs are
+    // untouched: the first list opening still creates and opens them.
+    void PrepareBank() const;
+
+    // The window's event handlers.
+    void Form_Load();
+    void Form_QueryUnload(int& Cancel, int UnloadMode);
+    void imgNav_Click(std::int16_t Index);
+    void imgSelect_Click();
+    void imgAnswer_Click(std::int16_t Index);
+    void imgDone_Click();
+    void optNum_Click(std::int16_t Index);
+    void imgPre_Click();
+    void imgNext_Click();
+    void txtCurrent_KeyPress(std::int16_t& KeyAscii);
+    void txtCurrent_Change();
+    void Timer1_Timer();
+    void imgCommit_Click();
+
+private:
+    // The tests read the state through their probe; the paper benchmark
+    // times the paper's opening alone.
+    friend class ::testsupport::FormMainProbe;
+    friend struct ::bench::PaperTiming;
 
     // Window state.
     std::unique_ptr<db::Connection> Conn; // created on first use
@@ -87,17 +120,10 @@ public:
     forms::Image* imgSelect = nullptr;
 
     // Start-up, the mode menu, shutdown (FormMain.cpp).
-    void Form_Load();
     void SetHandCursors();
-    void imgNav_Click(std::int16_t Index);
-    void Form_QueryUnload(int& Cancel, int UnloadMode);
 
     // Question lists and the display (FormMain.cpp).
     QString ConnString() const;
-    // Has the engine open the bank on a worker thread, so that its key is
-    // derived before the first click instead of inside it. Conn and Rs are
-    // untouched: the first list opening still creates and opens them.
-    void PrepareBank() const;
     void OpenSequentialSet(bool part2);
     void OpenErrorProneSet();
     void ShowQuestion();
@@ -136,7 +162,6 @@ public:
     void ChapterPracticeEntry(bool part2); // mode-menu entries 1 and 6
     void RandomPracticeEntry();            // entry 2
     void LoadChapterList(bool part2);
-    void imgSelect_Click();
     void OpenRandomSet(bool paper);
     void OpenRandomSetPart2(bool paper);
     QString PickChapterIds(std::int16_t chapter, std::int16_t quota);
@@ -144,27 +169,25 @@ public:
     QString PickMultiIdsPart2();
     QString ShuffleIdList(const QString& idList);
     std::vector<QString> ShuffleArray(std::vector<QString>& items);
+    // A paper's statement over its id list, and the list drawn by the
+    // quotas: the chapters' picks, shuffled again as a whole.
+    static QString paperStatement(const QString& list);
+    static QString buildPaper(FormMain& form, const std::vector<std::pair<int, int>>& quotas);
 
-    // Answering and moving between questions (FormMainAnswering.cpp).
-    void imgAnswer_Click(std::int16_t Index);
-    void imgDone_Click();
+    // The answer sheet (FormMainAnswering.cpp).
     void DrawQuestionNumber(std::int16_t i);
-    void optNum_Click(std::int16_t Index);
-    void imgPre_Click();
-    void imgNext_Click();
-    void txtCurrent_KeyPress(std::int16_t& KeyAscii);
-    void txtCurrent_Change();
+    // The cell of a question the learner moves away from, and the cell of
+    // the question now on screen.
+    static void leaveCell(FormMain& f, int k, bool wasUnanswered);
+    static void enterCell(FormMain& f, int k);
 
     // The mock examination (FormMainExam.cpp).
     void ExamEntry(bool part2); // mode-menu entries 4 and 9
     void StartExam(bool part2);
-    void Timer1_Timer();
-    void imgCommit_Click();
     void ShowMessage(const QString& line1, const QString& line2);
     // The result dialog: one instance, made on first use and kept.
     DlgMsg& dlgMsg();
 
-private:
     // The window's design, panel by panel; each leaves its lists of
     // controls to be stacked once the whole window stands.
     using Stacks = std::vector<std::vector<forms::Control*>>;

@@ -35,7 +35,7 @@ void FormMain::DrawQuestionNumber(std::int16_t i)
 // The cell of a question the learner moves away from: answered or not, or
 // after a hand-in the colour the marking gave it. Colours always come from
 // the legend's swatches.
-static void leaveCell(FormMain& f, int k, bool wasUnanswered)
+void FormMain::leaveCell(FormMain& f, int k, bool wasUnanswered)
 {
     forms::PictureBox& cell = f.optNum(k);
     cell.setBackColor(f.optE(wasUnanswered ? 0 : 2).backColor());
@@ -44,7 +44,7 @@ static void leaveCell(FormMain& f, int k, bool wasUnanswered)
     f.DrawQuestionNumber(static_cast<std::int16_t>(k));
 }
 
-static void enterCell(FormMain& f, int k)
+void FormMain::enterCell(FormMain& f, int k)
 {
     f.optNum(k).setBackColor(f.optE(1).backColor());
     f.DrawQuestionNumber(static_cast<std::int16_t>(k));

@@ -133,7 +133,9 @@ QString takeRandom(std::vector<vb::Variant> all, int quota)
     return out;
 }
 
-QString paperStatement(const QString& list)
+} // namespace
+
+QString FormMain::paperStatement(const QString& list)
 {
     return FormMain::QuestionSelect(QStringLiteral("id in(") + list + QStringLiteral(") order by Instr('") + list
                                     + QStringLiteral("',','+cstr(id)) desc"));
@@ -141,7 +143,7 @@ QString paperStatement(const QString& list)
 
 // The id list of a paper: each chapter's pick, then the whole list shuffled
 // again so the chapters mix. Every step that fails is skipped.
-QString buildPaper(FormMain& form, const std::vector<std::pair<int, int>>& quotas)
+QString FormMain::buildPaper(FormMain& form, const std::vector<std::pair<int, int>>& quotas)
 {
     QString list;
     bool sound = false;
@@ -166,8 +168,6 @@ QString buildPaper(FormMain& form, const std::vector<std::pair<int, int>>& quota
     skipOnFailure([&] { removeLastCharacter(list); });
     return list;
 }
-
-} // namespace
 
 // Chapter practice -----------------------------------------------------
 

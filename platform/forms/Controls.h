@@ -67,6 +67,7 @@ public:
     void setScaleMode(int mode) { pixelScale_ = mode == 3; }
     // The persistent image (null until the box has a size).
     QImage& surface() { return surface_.image(); }
+    const QImage& surface() const { return surface_.image(); }
     Surface& drawing() { return surface_; }
     void refresh();
     void cls();

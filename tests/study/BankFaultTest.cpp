@@ -48,7 +48,7 @@ protected:
                 out.push_back(m.prompt);
         return out;
     }
-    static bool listOpen(const FormMain& f) { return f.Rs && f.Rs->isOpen(); }
+    static bool listOpen(const FormMain& f) { return peek(f).Rs() && peek(f).Rs()->isOpen(); }
 
     QImage shot() { return form->window()->grab().toImage(); }
 };
@@ -90,21 +90,21 @@ TEST_F(BankFault, AnEarlierSessionsAnswersAreNoAnswers)
         FormMain& f = open();
 
         f.imgNav_Click(0);
-        ASSERT_EQ(f.lblAll->caption(), QStringLiteral("100 题"));
-        EXPECT_TRUE(f.lblTitle->caption().startsWith(QStringLiteral("1.")));
-        EXPECT_FALSE(f.lblMyAnswer->isVisible());
-        EXPECT_FALSE(f.imgOK->isVisible());
-        EXPECT_FALSE(f.imgErr->isVisible());
-        EXPECT_FALSE(f.lblRightAnswer->isVisible());
+        ASSERT_EQ(peek(f).lblAll().caption(), QStringLiteral("100 题"));
+        EXPECT_TRUE(peek(f).lblTitle().caption().startsWith(QStringLiteral("1.")));
+        EXPECT_FALSE(peek(f).lblMyAnswer().isVisible());
+        EXPECT_FALSE(peek(f).imgOK().isVisible());
+        EXPECT_FALSE(peek(f).imgErr().isVisible());
+        EXPECT_FALSE(peek(f).lblRightAnswer().isVisible());
         f.imgNext_Click();
-        EXPECT_FALSE(f.imgOK->isVisible());
+        EXPECT_FALSE(peek(f).imgOK().isVisible());
 
         f.imgNav_Click(4);
         handIn(f);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].first, QStringLiteral("您的得分：0分！"));
         for (int i = 0; i < 100; ++i)
-            EXPECT_EQ(f.QuestionColors[static_cast<std::size_t>(i)], 0xFEFDFF) << i;
+            EXPECT_EQ(peek(f).QuestionColors()[static_cast<std::size_t>(i)], 0xFEFDFF) << i;
         EXPECT_TRUE(prompts().empty());
 
         // The answers given to a paper count, saved or not; the learner is
@@ -116,14 +116,14 @@ TEST_F(BankFault, AnEarlierSessionsAnswersAreNoAnswers)
         EXPECT_EQ(prompts(), std::vector<QString>{Unsaved});
         f.imgPre_Click();
         f.imgPre_Click();
-        EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A"));
+        EXPECT_EQ(peek(f).lblMyAnswer().caption(), QStringLiteral("A"));
         handIn(f);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].first, QStringLiteral("您的得分：2分！"));
         int right = 0, wrong = 0;
         for (int i = 0; i < 100; ++i) {
-            right += f.QuestionColors[static_cast<std::size_t>(i)] == 0xFE7F80;
-            wrong += f.QuestionColors[static_cast<std::size_t>(i)] == 0xFE;
+            right += peek(f).QuestionColors()[static_cast<std::size_t>(i)] == 0xFE7F80;
+            wrong += peek(f).QuestionColors()[static_cast<std::size_t>(i)] == 0xFE;
         }
         EXPECT_EQ(right, 2);
         EXPECT_EQ(wrong, 1);
@@ -166,7 +166,7 @@ TEST_F(BankFault, ALockNeverHoldsTheWindowAndLosesNoAnswer)
             answerLocked = std::max(answerLocked, t.ms());
         }
         EXPECT_EQ(prompts(), std::vector<QString>{Unsaved});
-        EXPECT_EQ(f.Rs->absolutePosition(), 4);
+        EXPECT_EQ(peek(f).Rs()->absolutePosition(), 4);
     }
     std::cout << "[ figures  ] off the processor: paper opening " << openFree << " ms free, " << openLocked
               << " ms under a lock; answer " << answerFree << " ms free, " << answerLocked
@@ -235,8 +235,8 @@ TEST_F(BankFault, ABankThatCannotBeOpenedIsNamedOnce)
             f.imgNav_Click(tab);
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].prompt, QStringLiteral("题库文件 ") + folder + QStringLiteral("/in.dll 无法打开！"));
-            EXPECT_FALSE(f.FR0->isVisible());
-            EXPECT_FALSE(f.Timer1.isEnabled());
+            EXPECT_FALSE(peek(f).FR0().isVisible());
+            EXPECT_FALSE(peek(f).Timer1().isEnabled());
             EXPECT_TRUE(shot() == before) << "the window shows more than its tabs";
 
             writeBank(paper);
@@ -244,7 +244,7 @@ TEST_F(BankFault, ABankThatCannotBeOpenedIsNamedOnce)
             f.imgNav_Click(tab);
             EXPECT_TRUE(messages.empty());
             EXPECT_TRUE(listOpen(f));
-            EXPECT_TRUE(f.FR0->isVisible());
+            EXPECT_TRUE(peek(f).FR0().isVisible());
             f.unload();
             form.reset();
         }
@@ -292,13 +292,13 @@ TEST_F(BankFault, ABankThatOpenedButCannotGiveTheModeItsQuestionsSaysSo)
         f.imgNav_Click(c.tab);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].prompt, cannotGive);
-        EXPECT_FALSE(f.FR0->isVisible());
-        EXPECT_FALSE(f.Timer1.isEnabled());
+        EXPECT_FALSE(peek(f).FR0().isVisible());
+        EXPECT_FALSE(peek(f).Timer1().isEnabled());
         EXPECT_TRUE(shot() == before) << "the window shows more than its tabs";
         messages.clear();
         f.imgNav_Click(c.workingTab);
         EXPECT_TRUE(messages.empty());
-        EXPECT_TRUE(f.FR0->isVisible());
+        EXPECT_TRUE(peek(f).FR0().isVisible());
         f.unload();
         form.reset();
     }
@@ -318,31 +318,31 @@ TEST_F(BankFault, ABankRemovedWhileTheProgramRuns)
     f.imgAnswer_Click(0); // right, moves on
     EXPECT_EQ(prompts(), std::vector<QString>{Unsaved});
     f.imgPre_Click();
-    EXPECT_EQ(f.Rs->absolutePosition(), 3);
-    EXPECT_TRUE(f.lblMyAnswer->isVisible());
-    EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A"));
-    EXPECT_TRUE(f.imgOK->isVisible());
+    EXPECT_EQ(peek(f).Rs()->absolutePosition(), 3);
+    EXPECT_TRUE(peek(f).lblMyAnswer().isVisible());
+    EXPECT_EQ(peek(f).lblMyAnswer().caption(), QStringLiteral("A"));
+    EXPECT_TRUE(peek(f).imgOK().isVisible());
     f.imgPre_Click();
-    EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A"));
-    EXPECT_TRUE(f.imgOK->isVisible());
+    EXPECT_EQ(peek(f).lblMyAnswer().caption(), QStringLiteral("A"));
+    EXPECT_TRUE(peek(f).imgOK().isVisible());
 
     messages.clear();
     f.imgNav_Click(0);
     EXPECT_EQ(prompts(),
               std::vector<QString>{QStringLiteral("题库文件 ") + folder + QStringLiteral("/in.dll 无法打开！")});
-    EXPECT_FALSE(f.FR0->isVisible());
+    EXPECT_FALSE(peek(f).FR0().isVisible());
     f.imgNav_Click(4);
     EXPECT_EQ(messages.size(), 2u);
-    EXPECT_FALSE(f.Fr4->isVisible());
-    EXPECT_FALSE(f.lblTime->isVisible());
+    EXPECT_FALSE(peek(f).Fr4().isVisible());
+    EXPECT_FALSE(peek(f).lblTime().isVisible());
 
     writeBank({question(1, 1), question(2, 1)});
     messages.clear();
     f.imgNav_Click(0);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("2 题"));
-    EXPECT_TRUE(f.FR0->isVisible());
-    EXPECT_FALSE(f.lblMyAnswer->isVisible());
+    EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("2 题"));
+    EXPECT_TRUE(peek(f).FR0().isVisible());
+    EXPECT_FALSE(peek(f).lblMyAnswer().isVisible());
 }
 
 // A bank copied over the one in use with its size and time stamp kept, as a
@@ -353,7 +353,7 @@ TEST_F(BankFault, ABankReplacedWithTheSameSizeAndTimeIsReadAfresh)
     writeBank(rows);
     FormMain& f = open();
     f.imgNav_Click(0);
-    ASSERT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题1"));
+    ASSERT_EQ(peek(f).lblTitle().caption(), QStringLiteral("1.问题1"));
 
     for (auto& r : rows)
         r.question = r.question.toString().replace(QStringLiteral("问题"), QStringLiteral("试题"));
@@ -378,7 +378,7 @@ TEST_F(BankFault, ABankReplacedWithTheSameSizeAndTimeIsReadAfresh)
     ASSERT_EQ(now.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
 
     f.imgNav_Click(0);
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.试题1"));
+    EXPECT_EQ(peek(f).lblTitle().caption(), QStringLiteral("1.试题1"));
     EXPECT_TRUE(messages.empty());
 }
 

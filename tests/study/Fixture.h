@@ -2,6 +2,7 @@
 
 #include "BankKey.h"
 #include "BankRows.h"
+#include "FormMainProbe.h"
 #include "ManualClock.h"
 #include "study/Deliverable.h"
 #include "study/FormMain.h"
@@ -11,14 +12,51 @@
 #include "forms/Runtime.h"
 #include "forms/Timer.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using testsupport::peek;
 
 namespace fixture {
 
 using bankrows::question;
+
+// The learner's input on the window's controls, through their widgets and
+// the runtime's dispatch, as a person gives it.
+
+// Pastes `text` over the whole of a text box: one change, whatever the
+// text (the box's key filter sees no pasted characters).
+inline void paste(const forms::TextBox& box, const QString& text)
+{
+    auto* edit = static_cast<QLineEdit*>(box.widget());
+    edit->selectAll();
+    edit->insert(text);
+}
+
+// Ticks or unticks a check box with a click; a disabled box takes none.
+inline void tick(const forms::CheckBox& box)
+{
+    static_cast<QCheckBox*>(box.widget())->click();
+}
+
+// Picks an item of a drop-down list with the arrow keys.
+inline void choose(const forms::ComboBox& list, int item)
+{
+    for (int tries = 0; tries < 10 && list.listIndex() != item; ++tries) {
+        const Qt::Key key = list.listIndex() < item ? Qt::Key_Down : Qt::Key_Up;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, key, Qt::NoModifier);
+            QApplication::sendEvent(list.widget(), &e);
+        }
+    }
+    EXPECT_EQ(list.listIndex(), item) << "the list did not take the keys";
+}
 
 inline std::vector<banks::ChapterRow> chapters()
 {
@@ -79,7 +117,7 @@ protected:
         return out;
     }
 
-    QString title() const { return form->lblTitle->caption(); }
+    QString title() const { return peek(*form).lblTitle().caption(); }
 
     QTemporaryDir dir;
     QString folder, bank;
@@ -97,8 +135,8 @@ protected:
         Window::SetUp();
         forms::setClock(&clock); // before the window makes its timer
         forms::setModalResponder([this](forms::Form& f) {
-            auto& d = static_cast<study::DlgMsg&>(f);
-            results.emplace_back(d.lblLabel1->caption(), d.lblLabel2->caption());
+            const auto d = peek(static_cast<study::DlgMsg&>(f));
+            results.emplace_back(d.lblLabel1().caption(), d.lblLabel2().caption());
         });
         answer = forms::vbYes;
     }

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "RawBank.h"
 
 #include "banks/format/BankFormat.h"
 #include "forms/MsgBox.h"
@@ -18,24 +19,28 @@ const QString Password = QStringLiteral(BANK_PASSWORD);
 using fixture::chapters;
 using fixture::question;
 using Window = fixture::Window;
+using ExamWindow = fixture::ExamWindow;
+
+const long NotAnswered = 0xFEFDFF, Current = 0x42BE;
 
 TEST_F(Window, StartsIdleWithTheMenuReady)
 {
     writeBank({question(1, 1)});
     FormMain& f = open();
-    EXPECT_EQ(f.cboJump->text(), QStringLiteral("自动"));
+    const auto w = peek(f);
+    EXPECT_EQ(w.cboJump().text(), QStringLiteral("自动"));
     const long legend[] = {0xFEFDFF, 0x42BE, 0x84BFFE, 0xFE7F80, 0xFE};
     for (int i = 0; i <= 4; ++i)
-        EXPECT_EQ(f.optE(i).backColor(), legend[i]);
-    for (long c : f.QuestionColors)
+        EXPECT_EQ(w.optE()(i).backColor(), legend[i]);
+    for (long c : w.QuestionColors())
         EXPECT_EQ(c, 0xFEFDFF);
-    EXPECT_FALSE(f.FR0->isVisible());
-    EXPECT_EQ(f.imgNav(0).mousePointer(), 99);
-    EXPECT_EQ(f.optNum(0).mousePointer(), 99);
-    EXPECT_EQ(f.imgNav(1).left(), 3090); // Penmaro's second tab
-    EXPECT_EQ(f.FR01->foreColor(), 0x8000);
-    EXPECT_EQ(f.Conn, nullptr);
-    EXPECT_EQ(f.Rs, nullptr);
+    EXPECT_FALSE(w.FR0().isVisible());
+    EXPECT_EQ(w.imgNav()(0).mousePointer(), 99);
+    EXPECT_EQ(w.optNum()(0).mousePointer(), 99);
+    EXPECT_EQ(w.imgNav()(1).left(), 3090); // Penmaro's second tab
+    EXPECT_EQ(w.FR01().foreColor(), 0x8000);
+    EXPECT_EQ(w.Conn(), nullptr);
+    EXPECT_EQ(w.Rs(), nullptr);
     // Closing before any list does nothing but close.
     f.unload();
     EXPECT_FALSE(f.isLoaded());
@@ -50,39 +55,42 @@ TEST_F(Window, SequentialPracticeClearsAnswersAndShowsTheFirstQuestion)
     rows[4].state = vb::Variant::null();
     writeBank(rows);
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(0);
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("10 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题1"));
-    EXPECT_EQ(f.txtCurrent->text(), QStringLiteral("1"));
-    EXPECT_FALSE(f.SuppressJump);
-    EXPECT_TRUE(f.FR0->isVisible());
-    EXPECT_FALSE(f.Fr4->isVisible());
-    EXPECT_FALSE(f.imgCommit->isVisible());
+    EXPECT_EQ(w.lblAll().caption(), QStringLiteral("10 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题1"));
+    EXPECT_EQ(w.txtCurrent().text(), QStringLiteral("1"));
+    EXPECT_FALSE(w.SuppressJump());
+    EXPECT_TRUE(w.FR0().isVisible());
+    EXPECT_FALSE(w.Fr4().isVisible());
+    EXPECT_FALSE(w.imgCommit().isVisible());
     EXPECT_EQ(states(), std::vector<QString>(12, QString()));
 
     // Answers given are gone when the tab is clicked again.
-    f.Rs->moveNext();
-    f.Rs->setValue(QStringLiteral("state"), QStringLiteral("A"));
+    f.imgNext_Click();
+    f.imgAnswer_Click(0);
+    ASSERT_EQ(states()[1], QStringLiteral("A"));
     f.imgNav_Click(0);
     EXPECT_EQ(states(), std::vector<QString>(12, QString()));
-    EXPECT_EQ(f.Rs->absolutePosition(), 1);
-    f.Rs->setBookmark(f.CurBookmark);
-    EXPECT_EQ(f.Rs->value(QStringLiteral("question")).toString(), QStringLiteral("问题1"));
+    EXPECT_EQ(w.Rs()->absolutePosition(), 1);
+    EXPECT_EQ(w.Rs()->value(QStringLiteral("question")).toString(), QStringLiteral("问题1"));
+    EXPECT_EQ(w.CurBookmark(), w.Rs()->bookmark()); // question 1's
 
     f.imgNav_Click(5); // part 2
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("2 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题11"));
+    EXPECT_EQ(w.lblAll().caption(), QStringLiteral("2 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题11"));
 }
 
 TEST_F(Window, IntensivePracticeListsTheErrorProneQuestionsOfPartOne)
 {
     writeBank({question(5, 1, "1"), question(2, 3, "1"), question(3, 2), question(9, 9, "1")});
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(3);
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("2 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题2"));
-    f.Rs->moveNext();
-    EXPECT_EQ(f.Rs->value(QStringLiteral("question")).toString(), QStringLiteral("问题5"));
+    EXPECT_EQ(w.lblAll().caption(), QStringLiteral("2 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题2"));
+    f.imgNext_Click();
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("2.问题5"));
 }
 
 TEST_F(Window, AnOpeningThatFailsNamesTheBankAndLeavesTheCount)
@@ -101,62 +109,94 @@ TEST_F(Window, AnOpeningThatFailsNamesTheBankAndLeavesTheCount)
         messages.clear();
         f.imgNav_Click(0);
         f.imgNav_Click(3);
-        EXPECT_EQ(f.lblAll->caption(), QStringLiteral("xxxx")) << c.name;
+        EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("xxxx")) << c.name;
         // Each click names the file once.
         ASSERT_EQ(messages.size(), 2u) << c.name;
         for (const auto& m : messages)
             EXPECT_EQ(m.prompt, QStringLiteral("题库文件 ") + bank + QStringLiteral(" 无法打开！")) << c.name;
-        EXPECT_FALSE(f.FR0->isVisible()) << c.name;
+        EXPECT_FALSE(peek(f).FR0().isVisible()) << c.name;
         f.unload();
     }
     // An empty list opens: the count is 0 and no question is shown.
     writeBank({question(1, 9)});
     FormMain& f = open();
     f.imgNav_Click(3);
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("0 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QString()); // not the design's placeholder
+    EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("0 题"));
+    EXPECT_EQ(peek(f).lblTitle().caption(), QString()); // not the design's placeholder
 }
 
-TEST_F(Window, TheLearnerSeesWhatTheModeShows)
+// Each mode's display of a question, reached as the learner reaches it.
+// Every right answer is A.
+TEST_F(ExamWindow, TheLearnerSeesWhatTheModeShows)
 {
-    writeBank({question(1, 1)});
+    writeBank(paperQuotaRows("0", "1"));
     FormMain& f = open();
-    f.imgNav_Click(0);
-    struct Case {
+    const auto w = peek(f);
+    struct Step {
         const char* mode;
-        bool timer, reviewing;
-        const char* state;
-        bool mine;
+        std::function<void()> reach;
+        const char* mine; // the letters shown; none when null
         long colour;
-        bool right, ok, err;
+        const char* right; // the right answer's caption
+        bool rightShown, ok, err;
     };
     const long Red = 0xFF, Green = 0x8000;
-    const Case cases[] = {
-        {"exam, unanswered", true, false, "", true, Red, false, false, false},
-        {"exam, answered right", true, false, "A", true, Red, false, false, false},
-        {"practice, unanswered", false, false, "", false, 0, false, false, false},
-        {"practice, right", false, false, "A", true, Green, true, true, false},
-        {"practice, wrong", false, false, "AC", true, Red, true, false, true},
-        {"practice, small letters", false, false, "a", true, Red, true, false, true},
-        {"review, unanswered", false, true, "", false, 0, true, false, false},
-        {"review, wrong", false, true, "B", true, Red, true, false, true},
+    const Step steps[] = {
+        {"practice, unanswered", [&] { f.imgNav_Click(0); }, nullptr, 0, "A", false, false, false},
+        {"practice, wrong",
+         [&] {
+             f.imgAnswer_Click(1); // wrong: stays
+             f.imgNext_Click();
+             f.imgPre_Click();
+         },
+         "B", Red, "A", true, false, true},
+        // Green letters left on the panel for the exam to come.
+        {"practice, right",
+         [&] {
+             f.imgAnswer_Click(0); // right: moves on
+             f.imgPre_Click();
+         },
+         "A", Green, "A", true, true, false},
+        // Another program writes into the bank under the open list: no
+        // answer the learner gave to it.
+        {"practice, letters another program wrote into the bank",
+         [&] {
+             rawbank::Raw(bank).exec(QStringLiteral("UPDATE shiti2012 SET state='A'"));
+             f.imgNext_Click();
+         },
+         nullptr, 0, "A", false, false, false},
+        {"exam, unanswered", [&] { f.imgNav_Click(4); }, "", Red, "", false, false, false},
+        {"exam, answered right",
+         [&] {
+             f.imgAnswer_Click(0); // moves on
+             f.imgPre_Click();
+         },
+         "A", Red, "", false, false, false},
+        // Question 2 answered wrong, question 3 not at all, then the review.
+        {"review, wrong",
+         [&] {
+             f.imgNext_Click();
+             f.imgAnswer_Click(1);
+             f.imgCommit_Click();
+             f.imgNext_Click();
+         },
+         "B", Red, "A", true, false, true},
+        {"review, unanswered", [&] { f.imgNext_Click(); }, nullptr, 0, "A", true, false, false},
     };
-    for (const Case& c : cases) {
-        f.Timer1.setEnabled(c.timer);
-        f.Reviewing = c.reviewing;
-        f.GivenAnswers[1].letters = QString::fromLatin1(c.state);
-        f.ShowQuestion();
-        EXPECT_EQ(f.lblMyAnswer->isVisible(), c.mine) << c.mode;
+    for (const Step& c : steps) {
+        SCOPED_TRACE(c.mode);
+        c.reach();
+        EXPECT_EQ(w.lblMyAnswer().isVisible(), c.mine != nullptr);
         if (c.mine) {
-            EXPECT_EQ(f.lblMyAnswer->caption(), QString::fromLatin1(c.state)) << c.mode;
-            EXPECT_EQ(f.lblMyAnswer->foreColor(), c.colour) << c.mode;
+            EXPECT_EQ(w.lblMyAnswer().caption(), QString::fromLatin1(c.mine));
+            EXPECT_EQ(w.lblMyAnswer().foreColor(), c.colour);
         }
-        EXPECT_EQ(f.lblRightAnswer->isVisible(), c.right) << c.mode;
-        EXPECT_EQ(f.lblRightAnswer->caption(), c.timer ? QString() : QStringLiteral("A")) << c.mode;
-        EXPECT_EQ(f.imgOK->isVisible(), c.ok) << c.mode;
-        EXPECT_EQ(f.imgErr->isVisible(), c.err) << c.mode;
+        EXPECT_EQ(w.lblRightAnswer().isVisible(), c.rightShown);
+        EXPECT_EQ(w.lblRightAnswer().caption(), QString::fromLatin1(c.right));
+        EXPECT_EQ(w.imgOK().isVisible(), c.ok);
+        EXPECT_EQ(w.imgErr().isVisible(), c.err);
     }
-    f.Timer1.setEnabled(false);
+    EXPECT_EQ(results.size(), 1u);
 }
 
 TEST_F(Window, OptionLinesButtonsAndTheConfirmButton)
@@ -171,60 +211,58 @@ TEST_F(Window, OptionLinesButtonsAndTheConfirmButton)
     untyped.txbz = vb::Variant::null();
     writeBank({twoOptions, noA, untyped});
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(0);
-    EXPECT_EQ(f.lblAnswer->caption(), QStringLiteral("A、甲\r\nB、乙\r\n"));
-    EXPECT_EQ(f.lblAnswer->toolTipText(), f.lblAnswer->caption());
+    EXPECT_EQ(w.lblAnswer().caption(), QStringLiteral("A、甲\r\nB、乙\r\n"));
+    EXPECT_EQ(w.lblAnswer().toolTipText(), w.lblAnswer().caption());
     const bool shown[] = {true, true, false, false};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f.imgAnswer(i).isVisible(), shown[i]) << i;
-    EXPECT_FALSE(f.imgDone->isVisible());
+        EXPECT_EQ(w.imgAnswer()(i).isVisible(), shown[i]) << i;
+    EXPECT_FALSE(w.imgDone().isVisible());
 
-    f.Rs->moveNext();
-    f.Reviewing = true;
-    f.ShowQuestion();
-    EXPECT_EQ(f.lblAnswer->caption(), QStringLiteral("B、乙\r\nC、丙\r\nD、丁"));
-    EXPECT_FALSE(f.imgAnswer(0).isVisible());
-    EXPECT_TRUE(f.imgAnswer(3).isVisible());
-    EXPECT_TRUE(f.imgDone->isVisible());
-    EXPECT_EQ(f.lblRightAnswer->caption(), QStringLiteral("AC"));
+    f.imgNext_Click();
+    EXPECT_EQ(w.lblAnswer().caption(), QStringLiteral("B、乙\r\nC、丙\r\nD、丁"));
+    EXPECT_FALSE(w.imgAnswer()(0).isVisible());
+    EXPECT_TRUE(w.imgAnswer()(3).isVisible());
+    EXPECT_TRUE(w.imgDone().isVisible());
+    EXPECT_EQ(w.lblRightAnswer().caption(), QStringLiteral("AC"));
 
-    f.Rs->moveNext();
-    f.ShowQuestion();
-    EXPECT_FALSE(f.imgDone->isVisible());
+    f.imgNext_Click();
+    EXPECT_FALSE(w.imgDone().isVisible());
 }
 
-TEST_F(Window, TheTenthQuestionWritesItsNumberWithoutAJump)
+TEST_F(ExamWindow, TheTenthQuestionWritesItsNumberWithoutAJump)
 {
-    std::vector<banks::QuestionRow> rows;
-    for (int id = 1; id <= 12; ++id)
-        rows.push_back(question(id, 1));
-    writeBank(rows);
+    writeBank(paperQuotaRows());
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(0);
-    for (int i = 1; i < 10; ++i)
-        f.Rs->moveNext();
-    f.ShowQuestion();
-    EXPECT_EQ(f.txtCurrent->text(), QStringLiteral("10"));
-    EXPECT_TRUE(f.lblTitle->caption().startsWith(QStringLiteral("10.问题10")));
-    EXPECT_EQ(f.Rs->absolutePosition(), 10);
-    EXPECT_FALSE(f.SuppressJump);
-
     // A jump to the question on screen would land where the list already
-    // is; what gives it away is the bookmark it records. In an exam it
-    // would also enter the question's cell.
-    const vb::Variant first = f.CurBookmark;
-    f.Rs->moveNext(); // question 11, shown by the display alone
-    f.ShowQuestion();
-    EXPECT_EQ(f.txtCurrent->text(), QStringLiteral("11"));
-    EXPECT_EQ(f.CurBookmark, first);
-    f.Timer1.setEnabled(true);
-    for (int i = 1; i <= 11; ++i)
-        f.optNum.load(i);
-    f.Rs->movePrevious();
-    f.ShowQuestion();
-    EXPECT_EQ(f.CurBookmark, first);
-    EXPECT_NE(f.optNum(9).backColor(), f.optE(1).backColor()) << "the cell of question 10 was entered";
-    f.Timer1.setEnabled(false);
+    // is; what gives it away in practice is the bookmark it records (the
+    // moves leave it alone).
+    const vb::Variant first = w.CurBookmark();
+    for (int i = 1; i < 10; ++i)
+        f.imgNext_Click();
+    EXPECT_EQ(w.txtCurrent().text(), QStringLiteral("10"));
+    EXPECT_TRUE(w.lblTitle().caption().startsWith(QStringLiteral("10.问题10")));
+    EXPECT_EQ(w.Rs()->absolutePosition(), 10);
+    EXPECT_FALSE(w.SuppressJump());
+    EXPECT_EQ(w.CurBookmark(), first);
+    f.imgNext_Click();
+    EXPECT_EQ(w.txtCurrent().text(), QStringLiteral("11"));
+    EXPECT_EQ(w.CurBookmark(), first);
+
+    // In review a jump would take the current colour back from the cell of
+    // the question shown: a typed jump enters no cell, and the cell it
+    // leaves gets its marked colour.
+    f.imgNav_Click(4);
+    f.imgCommit_Click(); // nothing answered
+    for (int i = 1; i <= 10; ++i) {
+        f.imgNext_Click();
+        ASSERT_EQ(w.txtCurrent().text(), QString::number(i + 1));
+        EXPECT_EQ(w.optNum()(i).backColor(), Current) << "the cell of question " << i + 1;
+        EXPECT_EQ(w.optNum()(i - 1).backColor(), NotAnswered) << i;
+    }
 }
 
 TEST_F(Window, PicturesStandCentredAndAMissingOneHidesNothing)
@@ -247,19 +285,23 @@ TEST_F(Window, PicturesStandCentredAndAMissingOneHidesNothing)
     }
     writeBank(rows);
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(0);
-    EXPECT_FALSE(f.imgTitlePic->picture().isNull());
-    EXPECT_EQ(f.imgTitlePic->left(), 150);
-    EXPECT_EQ(f.imgTitlePic->top(), 0);
-    EXPECT_TRUE(f.imgTitlePic->isVisible());
+    EXPECT_FALSE(w.imgTitlePic().picture().isNull());
+    EXPECT_EQ(w.imgTitlePic().left(), 150);
+    EXPECT_EQ(w.imgTitlePic().top(), 0);
+    EXPECT_TRUE(w.imgTitlePic().isVisible());
     for (int i = 1; i < 4; ++i) {
-        f.Rs->moveNext();
-        f.GivenAnswers[f.Rs->absolutePosition()].letters = QStringLiteral("B");
-        f.ShowQuestion();
-        EXPECT_TRUE(f.imgTitlePic->picture().isNull()) << pictures[i];
+        f.imgNext_Click();
+        f.imgAnswer_Click(1); // wrong: stays
+        // Shown again, with the answer given.
+        f.imgPre_Click();
+        f.imgNext_Click();
+        ASSERT_EQ(w.Rs()->absolutePosition(), i + 1);
+        EXPECT_TRUE(w.imgTitlePic().picture().isNull()) << pictures[i];
         // The answers are still shown.
-        EXPECT_TRUE(f.lblMyAnswer->isVisible()) << pictures[i];
-        EXPECT_TRUE(f.imgErr->isVisible()) << pictures[i];
+        EXPECT_TRUE(w.lblMyAnswer().isVisible()) << pictures[i];
+        EXPECT_TRUE(w.imgErr().isVisible()) << pictures[i];
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -268,8 +310,9 @@ TEST_F(Window, HiddenEntriesSevenAndEightOnlySpeak)
 {
     writeBank({question(1, 1), question(2, 1)});
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(0);
-    f.Rs->moveNext();
+    f.imgNext_Click();
     f.imgNav_Click(7);
     f.imgNav_Click(8);
     ASSERT_EQ(messages.size(), 2u);
@@ -277,42 +320,50 @@ TEST_F(Window, HiddenEntriesSevenAndEightOnlySpeak)
     EXPECT_EQ(messages[1].prompt, QStringLiteral("2013年科目一考试已取消多选！"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Torvasen"));
     EXPECT_EQ(messages[0].buttons, forms::vbOKOnly);
-    EXPECT_EQ(f.Rs->absolutePosition(), 2);
-    EXPECT_TRUE(f.FR0->isVisible());
+    EXPECT_EQ(w.Rs()->absolutePosition(), 2);
+    EXPECT_TRUE(w.FR0().isVisible());
 
     // Closing closes the list and the connection.
     f.unload();
-    EXPECT_EQ(f.Rs, nullptr);
-    EXPECT_EQ(f.Conn, nullptr);
+    EXPECT_EQ(w.Rs(), nullptr);
+    EXPECT_EQ(w.Conn(), nullptr);
 }
 
-TEST(Letters, SortedAndFromDigits)
+// The right answer in letters, from the bank's digits: each letter once,
+// in the order A to D, whatever else the value holds.
+TEST_F(Window, TheRightAnswersLettersAreSortedAndFromDigits)
 {
     struct Case {
-        const char* in;
-        const char* sorted;
+        const char* ans;
+        const char* letters;
     };
-    for (const Case& c : {Case{"DBA", "ABD"}, Case{"ab", ""}, Case{"AACB", "ABC"}, Case{"", ""}, Case{"x D", "D"}})
-        EXPECT_EQ(FormMain::SortAnswerLetters(QString::fromLatin1(c.in)), QString::fromLatin1(c.sorted)) << c.in;
-    for (const Case& c : {Case{"31", "AC"}, Case{"2", "B"}, Case{"134", "ACD"}, Case{"431", "ACD"}})
-        EXPECT_EQ(FormMain::AnswerLetters(QString::fromLatin1(c.in)), QString::fromLatin1(c.sorted)) << c.in;
+    const Case cases[] = {{"421", "ABD"}, {"ab", ""}, {"1132", "ABC"}, {"", ""},      {"x 4", "D"},
+                          {"31", "AC"},   {"2", "B"}, {"134", "ACD"},  {"431", "ACD"}};
+    std::vector<banks::QuestionRow> rows;
+    for (const Case& c : cases)
+        rows.push_back(question(static_cast<int>(rows.size()) + 1, 1, "0", "3", c.ans));
+    writeBank(rows);
+    FormMain& f = open();
+    f.imgNav_Click(0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(peek(f).lblRightAnswer().caption(), QString::fromLatin1(c.letters)) << c.ans;
+        f.imgNext_Click();
+    }
 }
 
-TEST_F(Window, OnlyTheExamEntriesKeepAReviewGoing)
+TEST_F(ExamWindow, OnlyTheExamEntriesKeepAReviewGoing)
 {
-    writeBank({question(1, 1), question(2, 9)});
+    std::vector<banks::QuestionRow> rows = paperQuotaRows();
+    rows.push_back(question(static_cast<int>(rows.size()) + 1, 9));
+    writeBank(rows);
     FormMain& f = open();
     for (std::int16_t entry = 0; entry <= 9; ++entry) {
-        if (entry == 4 || entry == 9)
-            continue;       // papers of their own below
-        f.Reviewing = true; // as a hand-in leaves it
+        // The review a hand-in leaves.
+        f.imgNav_Click(4);
+        f.imgCommit_Click();
+        ASSERT_TRUE(peek(f).Reviewing());
         f.imgNav_Click(entry);
-        EXPECT_FALSE(f.Reviewing) << entry;
-    }
-    for (std::int16_t entry : {4, 9}) {
-        f.Reviewing = true;
-        f.imgNav_Click(entry);
-        EXPECT_TRUE(f.Reviewing) << entry;
+        EXPECT_EQ(peek(f).Reviewing(), entry == 4 || entry == 9) << entry;
     }
 }
 
@@ -324,13 +375,14 @@ TEST_F(Window, APracticeTabStopsARunningExam)
     rows.push_back(question(101, 1, "1"));
     writeBank(rows);
     FormMain& f = open();
+    const auto w = peek(f);
     for (std::int16_t entry : {0, 1, 2, 3, 5, 6}) {
         f.imgNav_Click(4);
-        ASSERT_TRUE(f.Timer1.isEnabled());
+        ASSERT_TRUE(w.Timer1().isEnabled());
         f.imgNav_Click(entry);
-        EXPECT_FALSE(f.Timer1.isEnabled()) << entry;
-        EXPECT_FALSE(f.lblTime->isVisible()) << entry;
-        EXPECT_FALSE(f.imgCommit->isVisible()) << entry;
+        EXPECT_FALSE(w.Timer1().isEnabled()) << entry;
+        EXPECT_FALSE(w.lblTime().isVisible()) << entry;
+        EXPECT_FALSE(w.imgCommit().isVisible()) << entry;
     }
 }
 
@@ -341,15 +393,16 @@ TEST_F(Window, ClosingDuringAnExamReleasesTheListAndTheSheet)
         rows.push_back(question(id, id <= 30 ? 1 : id <= 60 ? 2 : id <= 85 ? 3 : 4));
     writeBank(rows);
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(4);
-    ASSERT_TRUE(f.Timer1.isEnabled());
-    ASSERT_TRUE(f.optNum.exists(99));
+    ASSERT_TRUE(w.Timer1().isEnabled());
+    ASSERT_TRUE(w.optNum().exists(99));
     f.unload();
-    EXPECT_EQ(f.Rs, nullptr);
-    EXPECT_EQ(f.Conn, nullptr);
+    EXPECT_EQ(w.Rs(), nullptr);
+    EXPECT_EQ(w.Conn(), nullptr);
     for (int i = 1; i <= 99; ++i)
-        EXPECT_FALSE(f.optNum.exists(i)) << i;
-    EXPECT_TRUE(f.optNum.exists(0));
+        EXPECT_FALSE(w.optNum().exists(i)) << i;
+    EXPECT_TRUE(w.optNum().exists(0));
     EXPECT_EQ(states(), std::vector<QString>(rows.size(), QString())); // nothing marked or stored
 }
 
@@ -357,14 +410,15 @@ TEST_F(Window, PartTwoIsChaptersEightToFourteen)
 {
     writeBank({question(1, 7), question(2, 8), question(3, 14), question(4, 15)});
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(5);
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("2 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题2"));
+    EXPECT_EQ(w.lblAll().caption(), QStringLiteral("2 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题2"));
     f.imgNext_Click();
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("2.问题3"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("2.问题3"));
     f.imgNav_Click(0); // and part 1 up to chapter 7
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("1 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题1"));
+    EXPECT_EQ(w.lblAll().caption(), QStringLiteral("1 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题1"));
 }
 
 } // namespace

@@ -28,15 +28,12 @@ protected:
         return rows;
     }
 
-    // The paper's questions by their texts; the list is left at its first.
-    std::vector<QString> paperQuestions(FormMain& f)
+    // The paper's questions by their texts.
+    std::vector<QString> paperQuestions(const FormMain& f)
     {
         std::vector<QString> out;
-        if (!f.Rs || !f.Rs->isOpen())
-            return out;
-        for (f.Rs->moveFirst(); !f.Rs->eof(); f.Rs->moveNext())
-            out.push_back(f.Rs->value(QStringLiteral("question")).toString());
-        f.Rs->moveFirst();
+        for (const vb::Variant& text : peek(f).listed(QStringLiteral("question")))
+            out.push_back(text.toString());
         return out;
     }
 
@@ -62,7 +59,7 @@ TEST_F(HostileBank, ValuesInTextColumnsNeverWidenAStatement)
         FormMain& f = open();
         f.imgNav_Click(1);
         for (int i = 0; i < 4; ++i)
-            f.chkChapter(i).setValue(1);
+            fixture::tick(peek(f).chkChapter()(i));
         f.imgSelect_Click();
         // Chapters 2 to 4 at most: never chapter 1 by the injected text,
         // nor anything of part 2.
@@ -83,7 +80,7 @@ TEST_F(HostileBank, ValuesInTextColumnsNeverWidenAStatement)
         // The chapter of the hostile id is left out; no question of
         // chapters 6 or 8 comes in.
         EXPECT_EQ(paper.size(), 70u);
-        EXPECT_EQ(f.lblAll->caption(), QStringLiteral("70 题"));
+        EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("70 题"));
         for (const QString& q : paper)
             EXPECT_GT(q.mid(2).toInt(), 30) << q.toStdString();
         handIn(f);
@@ -100,28 +97,28 @@ TEST_F(HostileBank, DuplicateIdsGiveAPaperOfAHundredAtMost)
     rawbank::Raw(bank).exec(QStringLiteral("INSERT INTO shiti2012 SELECT * FROM shiti2012"));
     FormMain& f = open();
     f.imgNav_Click(4);
-    ASSERT_TRUE(f.Rs && f.Rs->isOpen());
-    EXPECT_GT(f.Rs->recordCount(), 100);
-    EXPECT_EQ(f.lblAll->caption(), QStringLiteral("100 题"));
+    ASSERT_TRUE(peek(f).Rs() && peek(f).Rs()->isOpen());
+    EXPECT_GT(peek(f).Rs()->recordCount(), 100);
+    EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("100 题"));
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(f.Rs->absolutePosition(), i + 1);
-        ASSERT_TRUE(f.lblTitle->caption().startsWith(QString::number(i + 1) + QLatin1Char('.')));
+        ASSERT_EQ(peek(f).Rs()->absolutePosition(), i + 1);
+        ASSERT_TRUE(peek(f).lblTitle().caption().startsWith(QString::number(i + 1) + QLatin1Char('.')));
         f.imgAnswer_Click(1); // B, right; moves on by itself
     }
-    EXPECT_EQ(f.Rs->absolutePosition(), 100);
-    EXPECT_TRUE(f.lblTitle->caption().startsWith(QStringLiteral("100.")));
+    EXPECT_EQ(peek(f).Rs()->absolutePosition(), 100);
+    EXPECT_TRUE(peek(f).lblTitle().caption().startsWith(QStringLiteral("100.")));
     f.imgNext_Click();
-    EXPECT_EQ(f.Rs->absolutePosition(), 100);
+    EXPECT_EQ(peek(f).Rs()->absolutePosition(), 100);
     f.imgAnswer_Click(0); // A, wrong, on question 100 as shown
-    EXPECT_EQ(f.Rs->value(QStringLiteral("state")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(peek(f).Rs()->value(QStringLiteral("state")).toString(), QStringLiteral("A"));
     messages.clear();
-    f.txtCurrent->setText(QStringLiteral("101"));
+    fixture::paste(peek(f).txtCurrent(), QStringLiteral("101"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].prompt, QStringLiteral("题号无效!范围 1-100"));
     handIn(f);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].first, QStringLiteral("您的得分：99分！"));
-    EXPECT_TRUE(f.Reviewing);
+    EXPECT_TRUE(peek(f).Reviewing());
 }
 
 // Whatever one question holds, the hand-in shows the score and begins the
@@ -140,8 +137,8 @@ TEST_F(HostileBank, AHandInScoresWhateverAQuestionHolds)
         handIn(f);
         ASSERT_EQ(results.size(), 1u) << column;
         EXPECT_EQ(results[0].first, QStringLiteral("您的得分：0分！")) << column;
-        EXPECT_TRUE(f.Reviewing) << column;
-        EXPECT_FALSE(f.imgCommit->isVisible()) << column;
+        EXPECT_TRUE(peek(f).Reviewing()) << column;
+        EXPECT_FALSE(peek(f).imgCommit().isVisible()) << column;
         f.unload();
         form.reset();
     }
@@ -193,10 +190,10 @@ TEST_F(HostileBank, AValueOfTheWrongTypeShowsItsQuestion)
     }
     FormMain& f = open();
     f.imgNav_Click(0);
-    f.cboJump->setListIndex(1); // stay on the question
+    fixture::choose(peek(f).cboJump(), 1); // stay on the question
     // Clicks as the learner gives them: through the runtime's dispatch,
     // which writes any failure that escapes a handler to standard error.
-    const auto click = [](forms::Control& c) {
+    const auto click = [](const forms::Control& c) {
         QWidget* w = c.widget();
         const QPoint at(2, 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -210,21 +207,21 @@ TEST_F(HostileBank, AValueOfTheWrongTypeShowsItsQuestion)
     for (const Case& c : cases) {
         const std::string name = std::string(c.column) + " = " + c.value;
         testing::internal::CaptureStderr();
-        click(*f.imgNext);
-        const QString title = f.lblTitle->caption();
-        const QString options = f.lblAnswer->caption();
-        const bool confirm = f.imgDone->isVisible();
-        click(f.imgAnswer(0));
+        click(peek(f).imgNext());
+        const QString title = peek(f).lblTitle().caption();
+        const QString options = peek(f).lblAnswer().caption();
+        const bool confirm = peek(f).imgDone().isVisible();
+        click(peek(f).imgAnswer()(0));
         const std::string escaped = testing::internal::GetCapturedStderr();
         EXPECT_EQ(escaped, "") << name;
         EXPECT_EQ(title, QStringLiteral("%1.问题%1").arg(id)) << name;
         EXPECT_EQ(options, QStringLiteral("A、甲\r\nB、乙\r\nC、丙\r\nD、丁")) << name;
         for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(f.imgAnswer(i).isVisible()) << name << " " << i;
+            EXPECT_TRUE(peek(f).imgAnswer()(i).isVisible()) << name << " " << i;
         EXPECT_EQ(confirm, c.confirm) << name;
-        EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A")) << name;
+        EXPECT_EQ(peek(f).lblMyAnswer().caption(), QStringLiteral("A")) << name;
         EXPECT_EQ(states()[static_cast<std::size_t>(id - 1)], c.single ? QStringLiteral("A") : QString()) << name;
-        EXPECT_EQ(f.lblRightAnswer->caption(), QString::fromLatin1(c.right)) << name;
+        EXPECT_EQ(peek(f).lblRightAnswer().caption(), QString::fromLatin1(c.right)) << name;
         ++id;
     }
     EXPECT_TRUE(messages.empty());
@@ -239,15 +236,15 @@ TEST_F(HostileBank, AnAnswerThatCannotBeSavedIsToldOnce)
                                            "'attempt to write a readonly database'); END"));
     FormMain& f = open();
     f.imgNav_Click(0);
-    ASSERT_EQ(f.lblAll->caption(), QStringLiteral("3 题"));
-    f.cboJump->setListIndex(1); // stay on the question
-    f.imgAnswer_Click(1);       // wrong
-    f.imgAnswer_Click(0);       // right
+    ASSERT_EQ(peek(f).lblAll().caption(), QStringLiteral("3 题"));
+    fixture::choose(peek(f).cboJump(), 1); // stay on the question
+    f.imgAnswer_Click(1);                  // wrong
+    f.imgAnswer_Click(0);                  // right
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].prompt, QStringLiteral("答案无法保存到题库文件！"));
     // Judged all the same.
-    EXPECT_TRUE(f.imgOK->isVisible());
-    EXPECT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A"));
+    EXPECT_TRUE(peek(f).imgOK().isVisible());
+    EXPECT_EQ(peek(f).lblMyAnswer().caption(), QStringLiteral("A"));
     // A new list tells again, once.
     f.imgNav_Click(0);
     f.imgAnswer_Click(0);
@@ -293,7 +290,7 @@ TEST_F(HostileBank, PicturesOutsideTheProgramFolderAreMissing)
             for (int x = 0; x < shot.width(); x += 2)
                 redPixels += shot.pixel(x, y) == qRgb(255, 0, 0);
         EXPECT_EQ(redPixels > 0, c.shown) << c.bmp;
-        EXPECT_EQ(!f.imgTitlePic->picture().isNull(), c.shown) << c.bmp;
+        EXPECT_EQ(!peek(f).imgTitlePic().picture().isNull(), c.shown) << c.bmp;
         f.imgNext_Click();
     }
     EXPECT_TRUE(messages.empty());
@@ -320,9 +317,9 @@ TEST_F(HostileBank, AHugeTextDoesNotStallTheWindow)
     }
     EXPECT_LT(cputime::threadMs() - start, 2000 * cputime::SanitizerScale);
     f.imgNext_Click();
-    EXPECT_LT(f.lblTitle->caption().size(), 1100);
-    EXPECT_LT(f.lblAnswer->caption().size(), 4100);
-    EXPECT_TRUE(f.lblTitle->caption().startsWith(QStringLiteral("2.问问")));
+    EXPECT_LT(peek(f).lblTitle().caption().size(), 1100);
+    EXPECT_LT(peek(f).lblAnswer().caption().size(), 4100);
+    EXPECT_TRUE(peek(f).lblTitle().caption().startsWith(QStringLiteral("2.问问")));
 }
 
 // A bank without a column the lists read: the list does not open, and no
@@ -338,9 +335,9 @@ TEST_F(HostileBank, ABankWithoutAColumnOpensNoList)
         rawbank::changeQuestionColumn(bank, QString::fromLatin1(c.column));
         FormMain& f = open();
         f.imgNav_Click(c.tab);
-        EXPECT_EQ(f.lblAll->caption(), QStringLiteral("xxxx")) << c.column;
-        EXPECT_FALSE(f.Rs && f.Rs->isOpen()) << c.column;
-        EXPECT_NE(f.lblMyAnswer->caption(), QString::fromLatin1(c.column)) << c.column;
+        EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("xxxx")) << c.column;
+        EXPECT_FALSE(peek(f).Rs() && peek(f).Rs()->isOpen()) << c.column;
+        EXPECT_NE(peek(f).lblMyAnswer().caption(), QString::fromLatin1(c.column)) << c.column;
         f.unload();
         form.reset();
     }

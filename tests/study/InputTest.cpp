@@ -63,7 +63,7 @@ protected:
 TEST_F(Input, TheGoToBoxTakesEditingKeysAndFiltersCharacters)
 {
     study::FormMain& f = practice(30);
-    auto* edit = static_cast<QLineEdit*>(f.txtCurrent->widget());
+    auto* edit = static_cast<QLineEdit*>(peek(f).txtCurrent().widget());
     edit->setFocus();
     ASSERT_EQ(f.window()->focusWidget(), edit);
     const Qt::KeyboardModifiers sh = Qt::ShiftModifier;
@@ -105,12 +105,12 @@ TEST_F(Input, TheGoToBoxTakesEditingKeysAndFiltersCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f.txtCurrent->setText(QStringLiteral("12"));
+        fixture::paste(peek(f).txtCurrent(), QStringLiteral("12"));
         ASSERT_EQ(edit->cursorPosition(), 2);
         messages.clear();
         for (const Key& k : c.keys)
             press(edit, k);
-        EXPECT_EQ(f.txtCurrent->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(peek(f).txtCurrent().text(), QString::fromLatin1(c.text));
         EXPECT_EQ(edit->cursorPosition(), c.cursor);
         EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.selected));
         EXPECT_EQ(title(), QStringLiteral("%1.问题%1").arg(c.question));
@@ -124,20 +124,21 @@ TEST_F(Input, TheGoToBoxTakesEditingKeysAndFiltersCharacters)
 TEST_F(Input, ADoubleClickGivesOneAnswerAndOneStep)
 {
     study::FormMain& f = practice(5);
-    ASSERT_EQ(f.cboJump->listIndex(), 0); // 自动
-    doubleClick(f.imgAnswer(0).widget()); // A, right: question 1 is answered and the window moves on
+    ASSERT_EQ(peek(f).cboJump().listIndex(), 0);  // 自动
+    doubleClick(peek(f).imgAnswer()(0).widget()); // A, right: question 1 is answered and the window moves on
     EXPECT_EQ(title(), QStringLiteral("2.问题2"));
     EXPECT_EQ(states(), (std::vector<QString>{"A", "", "", "", ""}));
-    EXPECT_FALSE(f.imgOK->isVisible());
-    EXPECT_FALSE(f.imgErr->isVisible());
+    EXPECT_FALSE(peek(f).imgOK().isVisible());
+    EXPECT_FALSE(peek(f).imgErr().isVisible());
 
-    doubleClick(f.imgNext->widget());
+    doubleClick(peek(f).imgNext().widget());
     EXPECT_EQ(title(), QStringLiteral("3.问题3"));
     EXPECT_EQ(states(), (std::vector<QString>{"A", "", "", "", ""}));
 }
 
 TEST_F(Input, ReturnAndSpaceCloseTheResultDialogAndEscapeDoesNot)
 {
+    writeBank(paperQuotaRows());
     study::FormMain& f = open();
     struct Case {
         const char* name;
@@ -158,11 +159,13 @@ TEST_F(Input, ReturnAndSpaceCloseTheResultDialogAndEscapeDoesNot)
             shown = true;
             // Its one control that takes the focus has it at every show.
             QWidget* focus = d.window()->focusWidget();
-            ASSERT_EQ(focus, d.cmd->widget());
+            ASSERT_EQ(focus, peek(d).cmd().widget());
             press(focus, c.key);
             closed = !d.isLoaded();
         });
-        f.ShowMessage(QStringLiteral("您的得分：90分！"), QStringLiteral("祝贺您通过考试！"));
+        // A paper handed in: the result.
+        f.imgNav_Click(4);
+        f.imgCommit_Click();
         EXPECT_TRUE(shown);
         EXPECT_EQ(closed, c.closes);
     }

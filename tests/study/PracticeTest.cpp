@@ -1,7 +1,5 @@
 #include "Fixture.h"
 
-#include "vb/Failure.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -43,17 +41,7 @@ double chiSquareBound(std::size_t df)
     return d + 5 * std::sqrt(2 * d) + 5;
 }
 
-long failureNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Failure& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-class Practice : public fixture::Window {
+class Practice : public fixture::ExamWindow {
 protected:
     // The bank under the file name of the program's connection string.
     void writeBankOf(const study::Deliverable& d, const std::vector<banks::QuestionRow>& rows,
@@ -81,11 +69,8 @@ protected:
     std::vector<int> listed()
     {
         std::vector<int> ids;
-        db::Recordset& r = *form->Rs;
-        if (!r.isOpen() || r.recordCount() == 0)
-            return ids;
-        for (r.moveFirst(); !r.eof(); r.moveNext())
-            ids.push_back(r.value(QStringLiteral("question")).toString().mid(2).toInt());
+        for (const vb::Variant& text : peek(*form).listed(QStringLiteral("question")))
+            ids.push_back(text.toString().mid(2).toInt());
         return ids;
     }
 
@@ -98,13 +83,8 @@ protected:
         return ids;
     }
 
-    void openPaper(bool part2)
-    {
-        if (part2)
-            form->OpenRandomSetPart2(true);
-        else
-            form->OpenRandomSet(true);
-    }
+    // A paper, as the exam entries draw it.
+    void openPaper(bool part2) { form->imgNav_Click(part2 ? 9 : 4); }
 
     std::map<int, int> chapterOf;
 };
@@ -125,19 +105,20 @@ TEST_F(Practice, TickedChaptersOpenInIdOrderAndOnlyTheSelectButtonClearsAnswers)
     std::vector<QString> answered = states();
 
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(1);
-    EXPECT_EQ(states(), answered); // the panel stores and clears nothing
-    f.chkChapter(1).setValue(1);   // chapter 2
-    f.chkChapter(3).setValue(1);   // chapter 4
+    EXPECT_EQ(states(), answered);    // the panel stores and clears nothing
+    fixture::tick(w.chkChapter()(1)); // chapter 2
+    fixture::tick(w.chkChapter()(3)); // chapter 4
     f.imgSelect_Click();
 
     const std::vector<int> expected = idsOfChapters({2, 4});
     EXPECT_EQ(listed(), expected);
-    EXPECT_EQ(f.lblAll->caption(), QString::number(expected.size()) + QStringLiteral(" 题"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("1.问题%1").arg(expected[0]));
+    EXPECT_EQ(w.lblAll().caption(), QString::number(expected.size()) + QStringLiteral(" 题"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("1.问题%1").arg(expected[0]));
     EXPECT_EQ(states(), std::vector<QString>(rows.size(), QString()));
-    EXPECT_FALSE(f.Fr1->isVisible());
-    EXPECT_TRUE(f.FR0->isVisible());
+    EXPECT_FALSE(w.Fr1().isVisible());
+    EXPECT_TRUE(w.FR0().isVisible());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -168,11 +149,12 @@ TEST_F(Practice, TheSelectButtonReadsOnlyTheBoxesOfItsProgram)
         messages.clear();
 
         FormMain& f = open(c.d);
+        const auto w = peek(f);
         f.imgNav_Click(1);
         for (int i : c.ticked)
-            f.chkChapter(i).setValue(1);
-        db::Recordset* chapterList = f.Rs.get();
-        const QString count = f.lblAll->caption();
+            fixture::tick(w.chkChapter()(i));
+        const db::Recordset* chapterList = w.Rs();
+        const QString count = w.lblAll().caption();
         f.imgSelect_Click();
 
         if (c.chapters.empty()) {
@@ -180,10 +162,10 @@ TEST_F(Practice, TheSelectButtonReadsOnlyTheBoxesOfItsProgram)
             EXPECT_EQ(messages[0].prompt, QStringLiteral("请选择章节！"));
             EXPECT_EQ(messages[0].buttons, forms::vbOKOnly);
             EXPECT_EQ(messages[0].title, QStringLiteral("Torvasen"));
-            EXPECT_TRUE(f.Fr1->isVisible());
-            EXPECT_EQ(f.Rs.get(), chapterList);
-            EXPECT_TRUE(f.Rs->isOpen());
-            EXPECT_EQ(f.lblAll->caption(), count);
+            EXPECT_TRUE(w.Fr1().isVisible());
+            EXPECT_EQ(w.Rs(), chapterList);
+            EXPECT_TRUE(w.Rs()->isOpen());
+            EXPECT_EQ(w.lblAll().caption(), count);
         } else {
             EXPECT_TRUE(messages.empty());
             std::vector<int> expected;
@@ -192,7 +174,7 @@ TEST_F(Practice, TheSelectButtonReadsOnlyTheBoxesOfItsProgram)
                     expected.push_back(id);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(listed(), expected);
-            EXPECT_FALSE(f.Fr1->isVisible());
+            EXPECT_FALSE(w.Fr1().isVisible());
         }
         f.unload();
     }
@@ -202,11 +184,12 @@ TEST_F(Practice, OneBoxPerChapterRowReusedAndUntickedOnEveryVisit)
 {
     writeBank({question(1, 1), question(2, 9)});
     FormMain& f = open();
+    const auto w = peek(f);
     f.imgNav_Click(1);
-    ASSERT_EQ(f.chkChapter.count(), 7);
+    ASSERT_EQ(w.chkChapter().count(), 7);
     for (int i = 0; i <= 6; ++i) {
         SCOPED_TRACE(i);
-        const forms::CheckBox& box = f.chkChapter(i);
+        const forms::CheckBox& box = w.chkChapter()(i);
         EXPECT_FLOAT_EQ(box.top(), 600.0f + 486.0f * static_cast<float>(i));
         EXPECT_FLOAT_EQ(box.left(), 10.0f);
         EXPECT_EQ(box.caption(), QStringLiteral("第%1章").arg(i + 1));
@@ -215,55 +198,57 @@ TEST_F(Practice, OneBoxPerChapterRowReusedAndUntickedOnEveryVisit)
     }
     // The panel is in front of the frame that covers it, the question
     // panel behind it, and no exam is running.
-    const QObjectList stacking = f.SkinFrame1->widget()->children();
-    EXPECT_GT(stacking.indexOf(f.Fr1->widget()), stacking.indexOf(f.Frame1->widget()));
-    EXPECT_TRUE(f.Fr1->isVisible());
-    EXPECT_TRUE(f.FR0->isVisible());
-    EXPECT_FALSE(f.Fr4->isVisible());
-    EXPECT_FALSE(f.Timer1.isEnabled());
+    const QObjectList stacking = w.SkinFrame1().widget()->children();
+    EXPECT_GT(stacking.indexOf(w.Fr1().widget()), stacking.indexOf(w.Frame1().widget()));
+    EXPECT_TRUE(w.Fr1().isVisible());
+    EXPECT_TRUE(w.FR0().isVisible());
+    EXPECT_FALSE(w.Fr4().isVisible());
+    EXPECT_FALSE(w.Timer1().isEnabled());
 
     for (int i : {0, 3, 6})
-        f.chkChapter(i).setValue(1);
+        fixture::tick(w.chkChapter()(i));
+    ASSERT_EQ(w.chkChapter()(3).value(), 1);
     f.imgNav_Click(0);
     f.imgNav_Click(1);
-    EXPECT_EQ(f.chkChapter.count(), 7);
+    EXPECT_EQ(w.chkChapter().count(), 7);
     for (int i = 0; i <= 6; ++i)
-        EXPECT_EQ(f.chkChapter(i).value(), 0) << i;
+        EXPECT_EQ(w.chkChapter()(i).value(), 0) << i;
 
     f.imgNav_Click(6); // part 2: the same boxes, captioned anew
-    EXPECT_EQ(f.chkChapter.count(), 7);
+    EXPECT_EQ(w.chkChapter().count(), 7);
     for (int i = 0; i <= 6; ++i)
-        EXPECT_EQ(f.chkChapter(i).tag(), QString::number(i + 8)) << i;
+        EXPECT_EQ(w.chkChapter()(i).tag(), QString::number(i + 8)) << i;
 }
 
 TEST_F(Practice, UnderTheChapterPanelTheQuestionPanelTakesNoKeys)
 {
     writeBank({question(1, 1), question(2, 1), question(3, 2)});
     FormMain& f = open();
+    const auto w = peek(f);
     QCoreApplication::processEvents(); // the window is the active one
     f.imgNav_Click(0);
     // The learner was in the go-to box when the chapter tab was clicked.
-    f.txtCurrent->widget()->setFocus();
-    ASSERT_TRUE(f.txtCurrent->widget()->hasFocus());
+    w.txtCurrent().widget()->setFocus();
+    ASSERT_TRUE(w.txtCurrent().widget()->hasFocus());
     f.imgNav_Click(1);
-    db::Recordset* chapterList = f.Rs.get();
+    const db::Recordset* chapterList = w.Rs();
     // A digit typed goes wherever the window's focus now is.
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent key(type, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
         QCoreApplication::sendEvent(target, &key);
     }
-    EXPECT_EQ(f.txtCurrent->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.Rs.get(), chapterList);
+    EXPECT_EQ(w.txtCurrent().text(), QStringLiteral("1"));
+    EXPECT_EQ(w.Rs(), chapterList);
     EXPECT_TRUE(messages.empty());
 
     // Once the chapters are chosen the box takes keys again.
-    f.chkChapter(0).setValue(1);
+    fixture::tick(w.chkChapter()(0));
     f.imgSelect_Click();
-    f.txtCurrent->widget()->setFocus();
-    EXPECT_TRUE(f.txtCurrent->widget()->hasFocus());
-    f.txtCurrent->setText(QStringLiteral("2"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("2.问题2"));
+    w.txtCurrent().widget()->setFocus();
+    EXPECT_TRUE(w.txtCurrent().widget()->hasFocus());
+    fixture::paste(w.txtCurrent(), QStringLiteral("2"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("2.问题2"));
 }
 
 // Papers --------------------------------------------------------------------
@@ -302,7 +287,7 @@ TEST_F(Practice, PapersHoldTheirQuotasAndDrawEveryQuestionAboutEquallyOften)
             ASSERT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "a question twice";
             const std::map<int, int> quotas(c.quotas.begin(), c.quotas.end());
             ASSERT_EQ(perChapter, quotas);
-            ASSERT_EQ(f.lblAll->caption(), QStringLiteral("100 题"));
+            ASSERT_EQ(peek(f).lblAll().caption(), QStringLiteral("100 题"));
         }
         for (const auto& [chapter, quota] : c.quotas) {
             std::vector<int> counts;
@@ -355,7 +340,7 @@ TEST_F(Practice, AChapterAtItsQuotaGivesAllAndOneShortGivesNone)
         for (int draw = 0; draw < 3; ++draw) {
             openPaper(c.part2);
             std::vector<int> ids = listed();
-            EXPECT_EQ(f.lblAll->caption(), QString::number(c.count) + QStringLiteral(" 题"));
+            EXPECT_EQ(peek(f).lblAll().caption(), QString::number(c.count) + QStringLiteral(" 题"));
             EXPECT_EQ(ids.size(), static_cast<std::size_t>(c.count));
             std::sort(ids.begin(), ids.end());
             for (int id : idsOfChapters({c.whole}))
@@ -367,33 +352,61 @@ TEST_F(Practice, AChapterAtItsQuotaGivesAllAndOneShortGivesNone)
     }
 }
 
-TEST_F(Practice, ShuffleIdListGivesEveryOrderAboutEquallyOften)
+// The chapters' picks are shuffled once more as a whole: every order of the
+// paper about equally often. Each of Penmaro's chapters holds one question
+// with an id among rows without one, so every pass is spoilt and the paper
+// keeps the four ids the last pass has: their order is the shuffle's alone.
+TEST_F(Practice, APaperTakesEveryOrderAboutEquallyOften)
 {
-    FormMain& f = open();
-    std::map<QString, int> orders;
+    std::vector<banks::QuestionRow> rows;
+    for (const auto& [chapter, quota] : study::penmaro().paperQuotas)
+        for (int i = 0; i < quota; ++i) {
+            const int id = static_cast<int>(rows.size()) + 1;
+            rows.push_back(question(id, chapter));
+            if (i > 0)
+                rows.back().id = vb::Variant::null();
+        }
+    writeBank(rows);
+    open();
+    std::map<std::vector<int>, int> orders;
     constexpr int Draws = 2400;
-    for (int i = 0; i < Draws; ++i)
-        ++orders[f.ShuffleIdList(QStringLiteral("4,5,6,7"))];
-    std::vector<int> counts;
-    for (const auto& [order, n] : orders) {
-        QStringList ids = order.split(QLatin1Char(','));
-        ASSERT_EQ(ids.takeLast(), QString()) << "trailing form: " << order.toStdString();
-        ids.sort();
-        const QStringList same = {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
-        ASSERT_EQ(ids, same) << order.toStdString();
-        counts.push_back(n);
+    for (int draw = 0; draw < Draws; ++draw) {
+        openPaper(false);
+        const std::vector<int> ids = listed();
+        ASSERT_EQ(std::set<int>(ids.begin(), ids.end()), (std::set<int>{1, 31, 61, 86}));
+        ++orders[ids];
     }
+    std::vector<int> counts;
+    for (const auto& [order, n] : orders)
+        counts.push_back(n);
     ASSERT_EQ(counts.size(), 24u);
     EXPECT_LT(chiSquare(counts), chiSquareBound(23));
 }
 
-TEST_F(Practice, ShuffleArrayOfOneElementAndOfNone)
+// A paper that keeps a single id (its chapter's other rows have none) is
+// shuffled as one question; a bank with no question for the paper gives
+// none, and the learner is told.
+TEST_F(Practice, APaperOfOneQuestionAndOfNone)
 {
-    FormMain& f = open();
-    std::vector<QString> one = {QStringLiteral("17")};
-    EXPECT_EQ(f.ShuffleArray(one), std::vector<QString>{QStringLiteral("17")});
-    std::vector<QString> none;
-    EXPECT_EQ(failureNumber([&] { f.ShuffleArray(none); }), vb::err::SubscriptOutOfRange);
+    std::vector<banks::QuestionRow> rows = rowsOf({{5, 5}});
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        rows[i].id = vb::Variant::null();
+    writeBankOf(study::quenvik(), rows);
+    FormMain& f = open(study::quenvik());
+    openPaper(false);
+    EXPECT_EQ(peek(f).lblAll().caption(), QStringLiteral("1 题"));
+    EXPECT_EQ(listed(), std::vector<int>{1});
+    EXPECT_EQ(title(), QStringLiteral("1.问题1"));
+    EXPECT_TRUE(messages.empty());
+    f.unload();
+
+    writeBankOf(study::quenvik(), rowsOf({{6, 5}}));
+    FormMain& g = open(study::quenvik());
+    openPaper(false);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].prompt,
+              QStringLiteral("题库文件 ") + folder + QStringLiteral("/hc.dll 无法提供本模式的题目！"));
+    EXPECT_FALSE(peek(g).Timer1().isEnabled());
 }
 
 // Random practice -------------------------------------------------------
@@ -412,12 +425,12 @@ TEST_F(Practice, RandomPracticeHoldsEveryPartOneQuestionOnceInANewOrderEachTime)
         std::vector<int> sorted = orders.back();
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, partOne);
-        EXPECT_EQ(f.lblAll->caption(), QString::number(partOne.size()) + QStringLiteral(" 题"));
+        EXPECT_EQ(peek(f).lblAll().caption(), QString::number(partOne.size()) + QStringLiteral(" 题"));
     }
     EXPECT_NE(orders[0], orders[1]);
-    EXPECT_TRUE(f.FR0->isVisible());
-    EXPECT_FALSE(f.Fr1->isVisible());
-    EXPECT_FALSE(f.Fr4->isVisible());
+    EXPECT_TRUE(peek(f).FR0().isVisible());
+    EXPECT_FALSE(peek(f).Fr1().isVisible());
+    EXPECT_FALSE(peek(f).Fr4().isVisible());
 }
 
 TEST_F(Practice, APapersChaptersAreMixed)

@@ -4,6 +4,7 @@
 #include "study/TextFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -11,9 +12,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using fixture::question;
 
@@ -22,7 +26,7 @@ namespace {
 // The question panel as it is drawn now.
 QImage panel(const study::FormMain& f)
 {
-    return f.FR01->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return peek(f).FR01().widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The part of the panel a control of the panel covers.
@@ -90,7 +94,7 @@ int ideographsPerLine(const QFont& font, int width)
     return n;
 }
 
-class Screen : public fixture::Window {
+class Screen : public fixture::ExamWindow {
 protected:
     study::FormMain& practice(const std::vector<banks::QuestionRow>& rows)
     {
@@ -105,8 +109,9 @@ TEST_F(Screen, TheMarkShownLastIsTheOnlyOneSeen)
 {
     // Manual jumping, so a right answer stays on screen after a wrong one.
     study::FormMain& f = practice({question(1, 1, "0", "3", "2")});
-    f.cboJump->setListIndex(1);
-    const QImage tick = onWhite(*f.imgOK), cross = onWhite(*f.imgErr);
+    const auto w = peek(f);
+    fixture::choose(w.cboJump(), 1);
+    const QImage tick = onWhite(w.imgOK()), cross = onWhite(w.imgErr());
     ASSERT_NE(tick, cross);
     struct Step {
         int button;
@@ -114,46 +119,62 @@ TEST_F(Screen, TheMarkShownLastIsTheOnlyOneSeen)
     };
     for (const Step& s : {Step{0, &cross}, Step{1, &tick}, Step{2, &cross}, Step{1, &tick}}) {
         f.imgAnswer_Click(static_cast<std::int16_t>(s.button));
-        EXPECT_EQ(differing(under(panel(f), *f.imgOK), *s.seen), 0) << "after " << s.button;
+        EXPECT_EQ(differing(under(panel(f), w.imgOK()), *s.seen), 0) << "after " << s.button;
     }
 }
 
+// The review after a hand-in shows every question's right answer, answered
+// or not: the paper's questions take the cases in turn, each with a picture
+// reaching the bottom of its area.
 TEST_F(Screen, EveryLetterOfTheRightAnswerIsReadable)
 {
     struct Case {
         const char* ans;
         const char* letters;
     };
-    std::vector<banks::QuestionRow> rows;
     const Case cases[] = {{"1", "A"}, {"24", "BD"}, {"123", "ABC"}, {"134", "ACD"}, {"1234", "ABCD"}};
-    for (const Case& c : cases) {
-        rows.push_back(question(static_cast<int>(rows.size()) + 1, 1, "0", "2", c.ans));
-        rows.back().bmp = QStringLiteral("\\tall.png"); // a picture reaching the bottom of its area
+    std::vector<banks::QuestionRow> rows = paperQuotaRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].txbz = QStringLiteral("2");
+        rows[i].ans = QString::fromLatin1(cases[i % std::size(cases)].ans);
+        rows[i].bmp = QStringLiteral("\\tall.png");
     }
     QDir().mkpath(folder + QStringLiteral("/testimages"));
     QImage tall(501, 220, QImage::Format_RGB32);
     tall.fill(Qt::white);
     ASSERT_TRUE(tall.save(folder + QStringLiteral("/testimages/tall.png")));
-    study::FormMain& f = practice(rows);
-    f.Reviewing = true; // the right answer shows without an answer
-    for (const Case& c : cases) {
-        f.ShowQuestion();
-        ASSERT_EQ(f.lblRightAnswer->caption(), QString::fromLatin1(c.letters));
+    writeBank(rows);
+    study::FormMain& f = open();
+    const auto w = peek(f);
+    f.imgNav_Click(4);
+    f.imgCommit_Click(); // nothing answered
+    ASSERT_TRUE(w.Reviewing());
+    std::set<std::string> seen;
+    for (int move = 0; move < 99 && seen.size() < std::size(cases); ++move) {
+        f.imgNext_Click();
+        const QString ans = w.Rs()->value(QStringLiteral("ans")).toString();
+        const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& x) { return ans == QLatin1String(x.ans); });
+        ASSERT_NE(c, std::end(cases)) << ans.toStdString();
+        if (!seen.insert(c->ans).second)
+            continue;
+        ASSERT_EQ(w.lblRightAnswer().caption(), QString::fromLatin1(c->letters));
         // Everything green on the panel's answer line is the right answer.
         const QImage shot = panel(f);
-        const QRect label = f.lblRightAnswer->widget()->geometry();
+        const QRect label = w.lblRightAnswer().widget()->geometry();
         const QImage line = shot.copy(QRect(label.left(), label.top() - 10, 400, label.height() + 20));
-        EXPECT_EQ(greenPixels(line), greenInk(QString::fromLatin1(c.letters), f.lblRightAnswer->font())) << c.letters;
-        f.Rs->moveNext();
+        EXPECT_EQ(greenPixels(line), greenInk(QString::fromLatin1(c->letters), w.lblRightAnswer().font()))
+            << c->letters;
     }
+    EXPECT_EQ(seen.size(), std::size(cases));
 }
 
 TEST_F(Screen, TheWindowIsSetInTahoma)
 {
     study::FormMain& f = practice({question(1, 1)});
     // The metric-compatible Tahoma of fonts-wine, which the set-up installs.
-    for (const forms::Control* c :
-         {static_cast<forms::Control*>(f.lblTitle), static_cast<forms::Control*>(f.lblRightAnswer)})
+    for (const forms::Control* c : {static_cast<const forms::Control*>(&peek(f).lblTitle()),
+                                    static_cast<const forms::Control*>(&peek(f).lblRightAnswer())})
         EXPECT_EQ(QFontInfo(c->font()).family(), QStringLiteral("Tahoma")) << c->name().toStdString();
     // A folder without it registers nothing (DejaVu Sans then stands in).
     EXPECT_FALSE(forms::registerTahoma(dir.path()));
@@ -172,72 +193,112 @@ int strokes(const QImage& image)
     return n;
 }
 
+// The strokes `text` makes in `font`, drawn on white with nothing cut.
+int strokesOf(const QString& text, const QFont& font)
+{
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(20, 20, 760, 160), Qt::AlignLeft | Qt::AlignTop, text);
+    p.end();
+    return strokes(image);
+}
+
+// A label as it draws itself, on white: its letters alone, whatever lies
+// under it on the panel.
+QImage drawnAlone(const forms::Control& c)
+{
+    const QPixmap own = c.widget()->grab();
+    QImage image(own.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, own);
+    p.end();
+    return image;
+}
+
+// Where a drop-down list draws its current item: its box without the frame
+// and the arrow.
+QImage itemField(const forms::ComboBox& list)
+{
+    auto* combo = static_cast<QComboBox*>(list.widget());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return combo->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(field);
+}
+
+// What the window's bold texts add to the screen, each the text the window
+// itself puts there, against the same text in the designed font and in its
+// regular weight.
 TEST_F(Screen, BoldTextIsDrawnBold)
 {
-    study::FormMain& f = practice({question(1, 1)});
-    f.lblTime->setVisible(true);
-    f.lblMyAnswer->setVisible(true);
-    f.lblRightAnswer->setVisible(true);
-    f.cboJump->addItem(QString());
-    f.cboJump->addItem(QStringLiteral("2013"));
+    // Question 88 takes all four letters.
+    std::vector<banks::QuestionRow> rows = paperQuotaRows();
+    rows[87].txbz = QStringLiteral("2");
+    rows[87].ans = QStringLiteral("1234");
+    writeBank(rows);
+    study::FormMain& f = open();
+    const auto w = peek(f);
+    f.imgNav_Click(0);
+    ASSERT_EQ(w.txtCurrent().text(), QStringLiteral("1"));
+    const QImage one = drawnAlone(w.txtCurrent());
+    fixture::choose(w.cboJump(), 1); // stay on the answered question
+    fixture::paste(w.txtCurrent(), QStringLiteral("88"));
+    for (std::int16_t letter : {0, 1, 2, 3})
+        f.imgAnswer_Click(letter);
+    f.imgDone_Click(); // right: the same four letters in both labels
+
     struct Case {
-        forms::Control* control;
-        std::function<void(const QString&)> write;
+        const forms::Control& control;
+        QString text;
+        int drawn;         // the strokes the window shows
+        QString without{}; // the text the strokes are counted beyond
     };
-    auto labelled = [](forms::Label* l) { return Case{l, [l](const QString& t) { l->setCaption(t); }}; };
-    forms::ComboBox* combo = f.cboJump;
-    const Case cases[] = {
-        labelled(f.lblAll),
-        labelled(f.lblTime),
-        labelled(f.lblMyAnswer),
-        labelled(f.lblRightAnswer),
-        // Written as the display writes it, without a jump.
-        {f.txtCurrent,
-         [&f](const QString& t) {
-             f.SuppressJump = true;
-             f.txtCurrent->setText(t);
-             f.SuppressJump = false;
-         }},
-        {f.FR01, [&f](const QString& t) { f.FR01->setCaption(t); }},
-        // The jump box shows its items; an empty one and one of digits are
-        // added for the measure.
-        {combo,
-         [combo](const QString& t) {
-             const int item = t.isEmpty() ? 2 : t == QLatin1String("2013") ? 3 : 0;
-             combo->setListIndex(item);
-         }},
+    std::vector<Case> cases = {
+        {w.lblAll(), QStringLiteral("100 题"), strokes(drawnAlone(w.lblAll()))},
+        {w.lblMyAnswer(), QStringLiteral("ABCD"), strokes(drawnAlone(w.lblMyAnswer()))},
+        {w.lblRightAnswer(), QStringLiteral("ABCD"), strokes(drawnAlone(w.lblRightAnswer()))},
+        // The box's frame drawn alike with either number.
+        {w.txtCurrent(), QStringLiteral("88"), strokes(drawnAlone(w.txtCurrent())) - strokes(one), QStringLiteral("1")},
+        // The frame's caption stands in its top line, above every control.
+        {w.FR01(), w.FR01().caption(),
+         strokes(panel(f).copy(QRect(0, 0, w.FR01().widget()->width(), QFontMetrics(w.FR01().font()).height())))},
+        {w.cboJump(), QStringLiteral("手动"), strokes(itemField(w.cboJump()))},
     };
+    fixture::choose(w.cboJump(), 0);
+    cases.push_back({w.cboJump(), QStringLiteral("自动"), strokes(itemField(w.cboJump()))});
+    f.imgNav_Click(4);
+    clock.advance(1000);
+    cases.push_back({w.lblTime(), QStringLiteral("44:59"), strokes(drawnAlone(w.lblTime()))});
+
     // The windows are laid out for the bold face's widths.
     const QString boldFace = QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf");
     ASSERT_TRUE(QFile::exists(boldFace));
     const QString digits = QStringLiteral("0123456789");
     for (const Case& c : cases) {
-        const QFont designed = c.control->font();
-        ASSERT_TRUE(designed.bold()) << c.control->name().toStdString();
+        const std::string name = c.control.name().toStdString() + " " + c.text.toStdString();
+        const QFont designed = c.control.font();
+        ASSERT_TRUE(designed.bold()) << name;
         const QRawFont face(boldFace, QFontInfo(designed).pixelSize());
         double width = 0;
         for (const QPointF& advance : face.advancesForGlyphIndexes(face.glyphIndexesForString(digits)))
             width += advance.x();
-        EXPECT_NEAR(QFontMetricsF(designed).horizontalAdvance(digits), width, 0.01) << c.control->name().toStdString();
-        // What the letters add to the panel, in the designed font and in its
-        // regular weight.
-        auto letters = [&](const QString& text, bool bold) {
-            QFont font = designed;
-            font.setBold(bold);
-            c.control->setFont(font);
-            c.write(QString());
-            const int without = strokes(panel(f));
-            c.write(text);
-            return strokes(panel(f)) - without;
-        };
-        // Digits, and Chinese (the jump box's own item).
-        for (const QString& text : {QStringLiteral("2013"), QStringLiteral("自动")}) {
-            const int regular = letters(text, false), bold = letters(text, true);
-            EXPECT_GT(regular, 10) << c.control->name().toStdString();
-            EXPECT_GE(bold, regular * 6 / 5) << c.control->name().toStdString() << " " << text.toStdString()
-                                             << ": regular " << regular << ", bold " << bold;
-        }
-        c.control->setFont(designed);
+        EXPECT_NEAR(QFontMetricsF(designed).horizontalAdvance(digits), width, 0.01) << name;
+        QFont regularFont = designed;
+        regularFont.setBold(false);
+        const int bold = strokesOf(c.text, designed) - strokesOf(c.without, designed);
+        const int regular = strokesOf(c.text, regularFont) - strokesOf(c.without, regularFont);
+        EXPECT_GT(regular, 10) << name;
+        // What the window draws is the bold face's letters, not the
+        // regular weight's.
+        EXPECT_NEAR(c.drawn, bold, bold / 20) << name;
+        EXPECT_GE(c.drawn, regular * 6 / 5) << name << ": regular " << regular << ", drawn " << c.drawn;
     }
 }
 
@@ -291,19 +352,27 @@ int ink(const QImage& image)
     return n;
 }
 
-// The ink of a label's caption wrapped at its width with nothing cut.
-int wholeInk(const forms::Label& label)
+// The ink of a label as the panel shows it, and of its caption wrapped at
+// its width with nothing cut; both without the strip where `other`, a
+// label drawn there too, overlaps it.
+std::pair<int, int> seenAndWholeInk(const QImage& shot, const forms::Label& label, const forms::Label& other)
 {
     const QRect r = label.widget()->geometry();
-    QImage image(r.width(), 4000, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
+    QImage seen = shot.copy(r);
+    QImage whole(r.width(), 4000, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    QPainter p(&whole);
     p.setFont(label.font());
     p.setPen(Qt::black);
     p.drawText(QRect(0, 0, r.width(), 4000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QString(label.caption()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     p.end();
-    return ink(image);
+    const QRect strip = r.intersected(other.widget()->geometry()).translated(-r.topLeft());
+    for (QImage* image : {&seen, &whole}) {
+        QPainter blank(image);
+        blank.fillRect(strip, Qt::white);
+    }
+    return {ink(seen), ink(whole)};
 }
 
 TEST_F(Screen, LongTextsGetASmallerFontDownToNinePoints)
@@ -333,14 +402,14 @@ TEST_F(Screen, LongTextsGetASmallerFontDownToNinePoints)
         rows.back().ans1 = rows.back().ans2 = rows.back().ans3 = rows.back().ans4 = c.option;
     }
     study::FormMain& f = practice(rows);
+    const auto w = peek(f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (forms::Label* label : {f.lblTitle, f.lblAnswer}) {
-            // The two labels overlap by a few pixels: each is looked at alone.
-            forms::Label* other = label == f.lblTitle ? f.lblAnswer : f.lblTitle;
-            other->setVisible(false);
-            const QImage shot = panel(f);
-            other->setVisible(true);
+        const QImage shot = panel(f);
+        for (const forms::Label* label : {&w.lblTitle(), &w.lblAnswer()}) {
+            // The two labels overlap by a few pixels, where both draw.
+            const forms::Label& other = label == &w.lblTitle() ? w.lblAnswer() : w.lblTitle();
+            const auto [seen, whole] = seenAndWholeInk(shot, *label, other);
             const double points = label->font().pointSizeF();
             if (c.lowered) {
                 EXPECT_LT(points, 15);
@@ -349,13 +418,13 @@ TEST_F(Screen, LongTextsGetASmallerFontDownToNinePoints)
                 EXPECT_EQ(points, 15);
             }
             if (c.whole) {
-                EXPECT_EQ(ink(under(shot, *label)), wholeInk(*label)) << label->name().toStdString();
+                EXPECT_EQ(seen, whole) << label->name().toStdString();
             } else {
-                EXPECT_LT(ink(under(shot, *label)), wholeInk(*label)) << label->name().toStdString();
+                EXPECT_LT(seen, whole) << label->name().toStdString();
             }
         }
         if (!c.whole) {
-            EXPECT_EQ(f.lblAnswer->font().pointSizeF(), 9);
+            EXPECT_EQ(w.lblAnswer().font().pointSizeF(), 9);
         }
         f.imgNext_Click();
     }
@@ -388,24 +457,24 @@ TEST_F(Screen, ATitleKeepsItsSizeUntilItsLettersReachThePicture)
     wide.fill(QColor(20, 20, 20));
     ASSERT_TRUE(wide.save(folder + QStringLiteral("/testimages/wide.png")));
     study::FormMain& f = practice(rows);
+    const auto w = peek(f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(study::wrapText(study::TitleLabel.font(), 920, f.lblTitle->caption()).lines.size(),
+        ASSERT_EQ(study::wrapText(study::TitleLabel.font(), 920, w.lblTitle().caption()).lines.size(),
                   c.designSize ? 2u : 3u);
         if (c.designSize) {
-            EXPECT_EQ(f.lblTitle->font().pointSizeF(), 15);
+            EXPECT_EQ(w.lblTitle().font().pointSizeF(), 15);
         } else {
-            EXPECT_LT(f.lblTitle->font().pointSizeF(), 15);
+            EXPECT_LT(w.lblTitle().font().pointSizeF(), 15);
         }
         // Every letter is seen: the title's ink outside the picture area is
         // the whole of it.
-        f.lblAnswer->setVisible(false);
         QImage shot = panel(f);
-        f.lblAnswer->setVisible(true);
         QPainter p(&shot);
-        p.fillRect(f.FrameBack->widget()->geometry(), Qt::white);
+        p.fillRect(w.FrameBack().widget()->geometry(), Qt::white);
         p.end();
-        EXPECT_EQ(ink(under(shot, *f.lblTitle)), wholeInk(*f.lblTitle));
+        const auto [seen, whole] = seenAndWholeInk(shot, w.lblTitle(), w.lblAnswer());
+        EXPECT_EQ(seen, whole);
         f.imgNext_Click();
     }
 }
@@ -452,11 +521,14 @@ bool reddish(QRgb p)
 
 TEST_F(Screen, InARunningExamTheLearnersLettersAreRedAfterAGreenPractice)
 {
-    study::FormMain& f = practice({question(1, 1, "0", "3", "1"), question(2, 1, "0", "3", "1")});
-    f.cboJump->setListIndex(1);
+    writeBank(paperQuotaRows("0", "1"));
+    study::FormMain& f = open();
+    const auto w = peek(f);
+    f.imgNav_Click(0);
+    fixture::choose(w.cboJump(), 1);
     f.imgAnswer_Click(0); // right: green
     auto colours = [&] {
-        const QImage letters = under(panel(f), *f.lblMyAnswer);
+        const QImage letters = under(panel(f), w.lblMyAnswer());
         int red = 0, green = 0;
         for (int y = 0; y < letters.height(); ++y)
             for (int x = 0; x < letters.width(); ++x) {
@@ -467,13 +539,17 @@ TEST_F(Screen, InARunningExamTheLearnersLettersAreRedAfterAGreenPractice)
     };
     ASSERT_GT(colours().second, 0);
     ASSERT_EQ(colours().first, 0);
-    // The exam shows the stored answer of the same question, red.
-    f.Timer1.setEnabled(true);
-    f.ShowQuestion();
-    ASSERT_EQ(f.lblMyAnswer->caption(), QStringLiteral("A"));
+    // The exam shows the learner's answer red, as given and shown again.
+    f.imgNav_Click(4);
+    f.imgAnswer_Click(0);
+    ASSERT_EQ(w.lblMyAnswer().caption(), QStringLiteral("A"));
     EXPECT_GT(colours().first, 0);
     EXPECT_EQ(colours().second, 0);
-    f.Timer1.setEnabled(false);
+    f.imgNext_Click();
+    f.imgPre_Click();
+    ASSERT_EQ(w.lblMyAnswer().caption(), QStringLiteral("A"));
+    EXPECT_GT(colours().first, 0);
+    EXPECT_EQ(colours().second, 0);
 }
 
 // One colour all over: nothing drawn there.
@@ -508,30 +584,32 @@ TEST_F(Screen, AnEmptyListShowsItsCountAndABlankPanel)
         SCOPED_TRACE(c.name);
         writeBank(rows);
         study::FormMain& f = open();
+        const auto w = peek(f);
         if (c.replacing) {
             f.imgNav_Click(0);
             f.imgAnswer_Click(1); // wrong: the cross, B in red, A in green
-            ASSERT_TRUE(f.imgErr->isVisible());
+            ASSERT_TRUE(w.imgErr().isVisible());
         }
         if (c.chapter) {
             f.imgNav_Click(1);
-            f.chkChapter(1).setValue(1); // chapter 2
+            fixture::tick(w.chkChapter()(1)); // chapter 2
             f.imgSelect_Click();
         } else {
             f.imgNav_Click(3);
         }
-        EXPECT_EQ(f.lblAll->caption(), QStringLiteral("0 题"));
-        EXPECT_TRUE(f.FR0->isVisible());
-        EXPECT_FALSE(f.Fr1->isVisible());
+        EXPECT_EQ(w.lblAll().caption(), QStringLiteral("0 题"));
+        EXPECT_TRUE(w.FR0().isVisible());
+        EXPECT_FALSE(w.Fr1().isVisible());
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(f.txtCurrent->text(), QString());
+        EXPECT_EQ(w.txtCurrent().text(), QString());
         const QImage shown = panel(f);
-        std::vector<const forms::Control*> empty = {f.lblTitle, f.lblAnswer, f.FrameBack, f.imgDone};
+        std::vector<const forms::Control*> empty = {&w.lblTitle(), &w.lblAnswer(), &w.FrameBack(), &w.imgDone()};
         for (int i = 0; i <= 3; ++i)
-            empty.push_back(&f.imgAnswer(i));
+            empty.push_back(&w.imgAnswer()(i));
         for (const forms::Control* part : empty)
             EXPECT_TRUE(blank(under(shown, *part))) << part->name().toStdString() << " shows something";
-        const std::vector<const forms::Control*> marks = {f.lblMyAnswer, f.lblRightAnswer, f.imgOK, f.imgErr};
+        const std::vector<const forms::Control*> marks = {&w.lblMyAnswer(), &w.lblRightAnswer(), &w.imgOK(),
+                                                          &w.imgErr()};
         for (const forms::Control* part : marks) {
             const QImage area = under(shown, *part);
             int coloured = 0;
@@ -546,8 +624,8 @@ TEST_F(Screen, AnEmptyListShowsItsCountAndABlankPanel)
         f.imgAnswer_Click(0);
         f.imgDone_Click();
         f.optNum_Click(0);
-        f.txtCurrent->setText(QStringLiteral("1"));
-        f.txtCurrent->setText(QString());
+        fixture::paste(w.txtCurrent(), QStringLiteral("1"));
+        fixture::paste(w.txtCurrent(), QString());
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(differing(panel(f), shown), 0) << "the panel changed";
         f.unload();
@@ -563,18 +641,20 @@ TEST_F(Screen, AQuestionWithoutItsTextIsShownWholeWithAnEmptyText)
     rows[1].question = vb::Variant::null();
     rows[1].ans1 = QStringLiteral("第二题的甲");
     study::FormMain& f = practice(rows);
+    const auto w = peek(f);
     const QImage first = panel(f);
     f.imgNext_Click();
-    EXPECT_EQ(f.txtCurrent->text(), QStringLiteral("2"));
-    EXPECT_EQ(f.lblTitle->caption(), QStringLiteral("2."));
+    EXPECT_EQ(w.txtCurrent().text(), QStringLiteral("2"));
+    EXPECT_EQ(w.lblTitle().caption(), QStringLiteral("2."));
     const QImage second = panel(f);
-    EXPECT_GT(differing(under(second, *f.lblTitle), under(first, *f.lblTitle)), 0) << "the title is question 1's";
-    EXPECT_GT(differing(under(second, *f.lblAnswer), under(first, *f.lblAnswer)), 0) << "the options are question 1's";
+    EXPECT_GT(differing(under(second, w.lblTitle()), under(first, w.lblTitle())), 0) << "the title is question 1's";
+    EXPECT_GT(differing(under(second, w.lblAnswer()), under(first, w.lblAnswer())), 0)
+        << "the options are question 1's";
     for (int i = 0; i <= 3; ++i)
-        EXPECT_FALSE(blank(under(second, f.imgAnswer(i)))) << "no answer button " << i;
-    f.cboJump->setListIndex(1); // manual: the mark stays on screen
-    f.imgAnswer_Click(0);       // right: marked and stored as for any question
-    EXPECT_TRUE(f.imgOK->isVisible());
+        EXPECT_FALSE(blank(under(second, w.imgAnswer()(i)))) << "no answer button " << i;
+    fixture::choose(w.cboJump(), 1); // manual: the mark stays on screen
+    f.imgAnswer_Click(0);            // right: marked and stored as for any question
+    EXPECT_TRUE(w.imgOK().isVisible());
     EXPECT_EQ(states()[1], QStringLiteral("A"));
 }
 
