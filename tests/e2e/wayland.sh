@@ -69,17 +69,21 @@ frame=#626B48 # the frame colour of its border and grips
 # more than 300 pixels of it; its lower edge lies below the last run of
 # frame-coloured rows of the column 300 pixels in.
 window_in() {
-  local y c x0 x1 n b
+  local y c x0 x1 n b rows
   for y in $(rows_in "$1" $((W / 2)) "$title"); do
     c=$(cols_in "$1" "$y" "$title")
     [[ -n "$c" ]] || continue
     read -r x0 x1 n <<<"$c"
     ((n > 300)) || continue
-    # The bottom grip's first row, 4 rows above the window's lower edge
-    # (the outermost row is not always redrawn after a size step).
-    b=$(rows_in "$1" $((x0 + 295)) "$frame" | awk 'NR > 1 && $1 != last + 1 { start = $1 } NR == 1 { start = $1 } { last = $1 } END { print start }')
+    # The last run of frame-coloured rows: the bottom grip's three rows, 4
+    # rows above the window's lower edge, and the outermost row (not always
+    # redrawn after a size step); or, before the first move over the frame
+    # has made the grips, the border's two outer rows alone.
+    read -r b rows <<<"$(rows_in "$1" $((x0 + 295)) "$frame" \
+      | awk 'NR > 1 && $1 != last + 1 { start = $1 } NR == 1 { start = $1 } { last = $1 } END { print start, last - start + 1 }')"
     [[ -n "$b" ]] || return 1
-    echo $((x0 - 5)) $((y - 31)) $((x1 - x0 + 11)) $((b + 4 - (y - 31)))
+    if ((rows >= 3)); then b=$((b + 4)); elif ((rows == 2)); then b=$((b + 2)); else return 1; fi
+    echo $((x0 - 5)) $((y - 31)) $((x1 - x0 + 11)) $((b - (y - 31)))
     return 0
   done
   return 1
