@@ -70,8 +70,8 @@ QRect SkinFrame::GripReach(const forms::PictureBox& grip) const
     // the window only at the pointer's next move over it.
     const QWidget* host = parentForm().client();
     const QWidget* own = widget();
-    const QSize window = host && own ? surface().pixelsFor(host->size(), own->devicePixelRatioF())
-                                     : QSize(scaleWidth(), scaleHeight());
+    const QSize window =
+        host && own ? surface().pixelsFor(host->size(), own->devicePixelRatioF()) : QSize(scaleWidth(), scaleHeight());
     const int W = window.width(), H = window.height(), T = static_cast<int>(m_lTitleHeight);
     if (&grip == m_picRight)
         return QRect(QPoint(W - 4, T + 9), QPoint(W - 2, H - 2));
