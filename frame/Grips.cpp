@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace frame {
@@ -109,12 +110,14 @@ void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button,
                            float& y)
 {
     using Handler = void (SkinFrame::*)(std::int16_t&, std::int16_t&, float&, float&);
-    static constexpr Handler frameHandlers[] = {&SkinFrame::UserControl_MouseDown, &SkinFrame::UserControl_MouseMove,
-                                                &SkinFrame::UserControl_MouseUp};
-    static constexpr Handler rightHandlers[] = {&SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove,
-                                                &SkinFrame::m_picRight_MouseUp};
-    static constexpr Handler bottomHandlers[] = {&SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove,
-                                                 &SkinFrame::m_picBottom_MouseUp};
+    // std::array: GCC 12, building with the sanitizers at -O1, takes the
+    // index into a plain array of member pointers for an uninitialised value.
+    static constexpr std::array<Handler, 3> frameHandlers = {
+        &SkinFrame::UserControl_MouseDown, &SkinFrame::UserControl_MouseMove, &SkinFrame::UserControl_MouseUp};
+    static constexpr std::array<Handler, 3> rightHandlers = {
+        &SkinFrame::m_picRight_MouseDown, &SkinFrame::m_picRight_MouseMove, &SkinFrame::m_picRight_MouseUp};
+    static constexpr std::array<Handler, 3> bottomHandlers = {
+        &SkinFrame::m_picBottom_MouseDown, &SkinFrame::m_picBottom_MouseMove, &SkinFrame::m_picBottom_MouseUp};
     // A move with no button down ends a press whose release went elsewhere
     // (to the move loop of a title drag).
     if (kind == 1 && Button == 0)
