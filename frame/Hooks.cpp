@@ -124,6 +124,8 @@ std::int32_t SkinFrame::Subclass_Start(forms::Handle lng_hWnd)
             vb::raise(vb::err::InvalidCall); // no window: the slot stays free
         e.hWnd = lng_hWnd;
         e.ThunkAddr = std::make_shared<Interception>(hWnd(), static_cast<std::size_t>(slot));
+        // SetWindowLongA hands back the procedure it replaces as an integer.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         e.PrevWndProc = reinterpret_cast<WNDPROC>(SetWindowLongA(
             lng_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(static_cast<forms::WindowProc*>(e.ThunkAddr.get()))));
         e.ThunkAddr->chain(e.PrevWndProc);

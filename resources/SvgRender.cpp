@@ -52,9 +52,9 @@ int main(int argc, char** argv)
                                        static_cast<quint32>(shown.format())};
             written = f.open(QIODevice::WriteOnly)
                 && f.write(reinterpret_cast<const char*>(header), sizeof header) == sizeof header;
+            const qint64 row = qint64{shown.width()} * 4;
             for (int y = 0; written && y < shown.height(); ++y)
-                written = f.write(reinterpret_cast<const char*>(shown.constScanLine(y)), shown.width() * 4)
-                    == shown.width() * 4;
+                written = f.write(reinterpret_cast<const char*>(shown.constScanLine(y)), row) == row;
         } else {
             written = image.save(out);
         }

@@ -45,7 +45,7 @@ QString shownText(const QString& text)
 QString picturePath(const QString& bmp)
 {
     const QString folder = QDir::cleanPath(vb::nativePath(forms::appPath()));
-    const QString path = QDir::cleanPath(vb::nativePath(forms::appPath() + QStringLiteral("\\testimages") + bmp));
+    QString path = QDir::cleanPath(vb::nativePath(forms::appPath() + QStringLiteral("\\testimages") + bmp));
     if (path.contains(QChar(0)) || !path.startsWith(folder + QLatin1Char('/')))
         vb::raise(vb::err::FileNotFound);
     return path;

@@ -210,7 +210,11 @@ bool FormMain::SaveAnswers()
     db::Recordset& r = rs();
     const vb::Variant here = r.bookmark();
     bool saved = true;
-    for (auto& [place, given] : GivenAnswers) {
+    for (auto& entry : GivenAnswers) {
+        // A reference, not a structured binding: the lambda below captures
+        // it, and clang before 16 (Debian 12's clang-tidy and clangd) cannot
+        // parse a lambda that captures a structured binding.
+        GivenAnswer& given = entry.second;
         if (given.saved)
             continue;
         saved = vb::skipOnFailure([&] {

@@ -50,7 +50,7 @@ QString numberText(const vb::Variant& v)
 {
     if (v.type() == vb::Variant::Type::Long)
         return QString::number(v.toInt64());
-    const QString text = v.toString();
+    QString text = v.toString();
     static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
     if (!digits.match(text).hasMatch())
         vb::raise(vb::err::TypeMismatch);

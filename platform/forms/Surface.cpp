@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 
 namespace forms {
@@ -179,7 +180,7 @@ QImage Surface::shown(qreal dpr) const
         const auto* from = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y * n));
         for (int x = 0; x < w; ++x)
-            std::fill_n(to + x * n, n, from[x]);
+            std::fill_n(to + std::ptrdiff_t{x} * n, n, from[x]);
         for (int k = 1; k < n; ++k)
             std::copy_n(to, w * n, reinterpret_cast<QRgb*>(out.scanLine(y * n + k)));
     }

@@ -8,6 +8,12 @@ namespace vb {
 
 namespace {
 
+// iconv_open fails with (iconv_t)-1, a pointer its API makes of an integer.
+bool isOpen(iconv_t cd)
+{
+    return cd != reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
+}
+
 // One conversion descriptor per direction, opened on first use; iconv
 // keeps no state between whole conversions once reset.
 class Converter {
@@ -15,7 +21,7 @@ public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter()
     {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
+        if (isOpen(cd_))
             iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
@@ -27,7 +33,7 @@ public:
     QByteArray convert(const QByteArray& in, char replacement, Skip skip) const
     {
         QByteArray out;
-        if (cd_ == reinterpret_cast<iconv_t>(-1) || in.isEmpty())
+        if (!isOpen(cd_) || in.isEmpty())
             return out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         out.resize(in.size() * 2 + 8);

@@ -13,7 +13,9 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value)
     forms::Window* w = forms::fromHandle(window);
     if (!w || index != GWL_WNDPROC)
         return 0;
-    return reinterpret_cast<LONG_PTR>(w->setProcedure(reinterpret_cast<WNDPROC>(value)));
+    // The API carries a procedure in an integer both ways.
+    const auto procedure = reinterpret_cast<WNDPROC>(value); // NOLINT(performance-no-int-to-ptr)
+    return reinterpret_cast<LONG_PTR>(w->setProcedure(procedure));
 }
 
 qintptr CallWindowProcA(WNDPROC procedure, HWND window, unsigned msg, quintptr wParam, qintptr lParam)

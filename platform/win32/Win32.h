@@ -111,8 +111,10 @@ struct TRACKMOUSEEVENT {
     HWND hwndTrack;
     std::uint32_t dwHoverTime;
 };
-BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);  // user32
-BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request); // comctl32
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request); // user32
+// comctl32's, under its own name, which C++ reserves (a leading underscore
+// and a capital): no header this program builds with defines it.
+BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request); // NOLINT(bugprone-reserved-identifier)
 
 // Modules -----------------------------------------------------------------
 

@@ -81,17 +81,28 @@ TEST(Ownership, UnloadingAnElementFromItsOwnClickFreesItAfterwards)
     EXPECT_EQ(forms::fromHandle(h), nullptr);
 }
 
-TEST(Handles, StayTheSameWhenTheSystemFrameGoes)
+TEST(Handles, StayTheSameWhenTheSystemFrameOrTheNativeWindowGoes)
 {
     forms::Form form;
     auto* label = new forms::Label(form, nullptr, QStringLiteral("lbl"));
     form.show();
     const Handle before = form.hWnd();
-    const WId nativeBefore = form.window()->winId();
-    // Taking the system frame away makes a new native window.
-    form.window()->setWindowFlags(form.window()->windowFlags() | Qt::FramelessWindowHint);
-    form.show();
-    const WId nativeAfter = form.window()->winId();
+    // The frame control takes the system frame away. Qt 6 keeps the native
+    // window through the change here; a platform may make a new one.
+    form.setBorderStyle(0);
+    EXPECT_EQ(form.hWnd(), before);
+    // A native window made anew for certain: the window passes through a
+    // parent and back, which destroys the old one.
+    QWidget* window = form.window();
+    const WId nativeBefore = window->winId();
+    const Qt::WindowFlags flags = window->windowFlags();
+    {
+        QWidget parent;
+        window->setParent(&parent);
+        window->setParent(nullptr, flags);
+    }
+    window->show();
+    ASSERT_NE(window->winId(), nativeBefore);
     EXPECT_EQ(form.hWnd(), before);
     EXPECT_EQ(forms::fromHandle(before), &form);
     // A control's handle leaves its widget alien: no native window is made.
@@ -99,8 +110,6 @@ TEST(Handles, StayTheSameWhenTheSystemFrameGoes)
     EXPECT_NE(label->hWnd(), before);
     EXPECT_FALSE(label->widget()->testAttribute(Qt::WA_NativeWindow));
     EXPECT_EQ(label->widget()->internalWinId(), 0u);
-    (void)nativeBefore;
-    (void)nativeAfter;
 }
 
 TEST(Dispatch, NoExceptionCrossesTheEventLoop)
