@@ -43,6 +43,7 @@
 #define Q_TEST_QPIXMAPCACHE
 #include <QPixmapCache>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -60,6 +62,9 @@
 #include <thread>
 
 namespace {
+
+// A full Penmaro paper: every question answered before the hand-in.
+constexpr int QuestionsPerPaper = 100;
 
 struct Options {
     int exams = 400;
@@ -161,34 +166,47 @@ private:
 
     void queueExam()
     {
-        steps_.push_back([this] { click(form_.imgNav(4).widget()); });
-        for (int q = 0; q < study::FormMain::SheetCells; ++q) {
-            steps_.push_back([this] { click(form_.imgAnswer(static_cast<int>(random_() % 4)).widget()); });
-            steps_.push_back([this] { click(form_.imgNext->widget()); });
+        steps_.push_back([this] { click(control(QStringLiteral("imgNav"), 4)); });
+        for (int q = 0; q < QuestionsPerPaper; ++q) {
+            steps_.push_back([this] { click(control(QStringLiteral("imgAnswer"), static_cast<int>(random_() % 4))); });
+            steps_.push_back([this] { click(control(QStringLiteral("imgNext"))); });
         }
         // The hand-in shows the result dialog modally: the step that closes
         // it runs inside the dialog's own event loop, queued before the
         // hand-in so that it follows the dialog's first turns.
         steps_.push_back([this] {
             QTimer::singleShot(20, qApp, [this] { closeResult(); });
-            click(form_.imgCommit->widget());
+            click(control(QStringLiteral("imgCommit")));
         });
         for (int i = 0; i < 10; ++i)
-            steps_.push_back([this] { click(form_.optNum(static_cast<int>(random_() % 100)).widget()); });
+            steps_.push_back([this] { click(control(QStringLiteral("optNum"), static_cast<int>(random_() % 100))); });
         for (int i = 0; i < 3; ++i)
-            steps_.push_back([this] { click(form_.imgNext->widget()); });
-        steps_.push_back([this] { click(form_.imgPre->widget()); });
+            steps_.push_back([this] { click(control(QStringLiteral("imgNext"))); });
+        steps_.push_back([this] { click(control(QStringLiteral("imgPre"))); });
         steps_.push_back([this] { examDone(); });
     }
 
+    // The result dialog's one button, once the dialog is up.
     void closeResult()
     {
-        study::DlgMsg& d = form_.dlgMsg();
-        if (!d.isLoaded() || !d.cmd) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* ok = dialog ? dialog->findChild<QPushButton*>() : nullptr;
+        if (!ok) {
             QTimer::singleShot(5, qApp, [this] { closeResult(); });
             return;
         }
-        click(d.cmd->widget());
+        click(ok);
+    }
+
+    // A control of the window by its name (and index in its array), as the
+    // window lists them: the learner's clicks go to its widget.
+    QWidget* control(const QString& name, int index = -1) const
+    {
+        for (const forms::Control* c : form_.controls())
+            if (c->name() == name && c->index() == index)
+                return c->widget();
+        std::fprintf(stderr, "longuse: no control %s(%d)\n", qPrintable(name), index);
+        std::abort();
     }
 
     void examDone()

@@ -244,9 +244,12 @@ TEST_F(Window, GripPointersAndTheirCornerZones)
 TEST_F(Window, BorderDragsStopAtTheirMinimums)
 {
     SF& f = framed(800, 600);
+    // The right grip's arrow shown by a move over it, then the corner's.
+    std::int16_t b = 0, s = 0;
+    float x = 1, y = 200;
+    f.m_picRight_MouseMove(b, s, x, y);
+    ASSERT_EQ(peek(f).m_picRight()->mousePointer(), 9);
     cornerPress(f);
-    peek(f).m_picRight()->setMousePointer(9);
-    peek(f).m_picBottom()->setMousePointer(7);
     move(100, 10, 1);
     EXPECT_EQ(pixels().size(), QSize(135, 50));
     EXPECT_EQ(peek(f).m_picRight()->mousePointer(), 0);
@@ -262,7 +265,7 @@ TEST_F(Window, ACornerDragFollowsThePointerUntilTheGripsRelease)
         SF& f = framed(800, 600);
         int resized = 0;
         f.ReSize = [&] { ++resized; };
-        forms::PictureBox& grip = right ? *peek(f).m_picRight() : *peek(f).m_picBottom();
+        const forms::PictureBox& grip = right ? *peek(f).m_picRight() : *peek(f).m_picBottom();
         // The grip's own pixels of a window point.
         auto own = [&grip](float wx, float wy) { return QPointF(wx - grip.left() / Tw, wy - grip.top() / Tw); };
         auto call = [&](void (SF::*handler)(std::int16_t&, std::int16_t&, float&, float&), std::int16_t button,
@@ -447,7 +450,10 @@ TEST_F(Window, DoubleClicksToggleOnlyWithTheMaximiseButton)
 TEST_F(Window, MovesWithoutTheLeftButtonRecordNothing)
 {
     SF& f = framed(400, 300);
-    peek(f).m_picRight()->setMousePointer(9);
+    std::int16_t b = 0, s = 0;
+    float x = 1, y = 100; // over the right grip: its arrow shows
+    f.m_picRight_MouseMove(b, s, x, y);
+    ASSERT_EQ(peek(f).m_picRight()->mousePointer(), 9);
     testsupport::FrameProbe::asIfNormalBoundsWere(f, {1, 2, 3, 4});
     move(200, 200, 0);
     EXPECT_EQ(peek(f).m_picRight()->mousePointer(), 0);

@@ -54,8 +54,8 @@ public:
     bool m_bCloseButton() const { return f_.m_bCloseButton; }
     bool m_bMoveable() const { return f_.m_bMoveable; }
     bool m_bChangeAllBackgrounds() const { return f_.m_bChangeAllBackgrounds; }
-    forms::PictureBox* m_picRight() const { return f_.m_picRight; }
-    forms::PictureBox* m_picBottom() const { return f_.m_picBottom; }
+    const forms::PictureBox* m_picRight() const { return f_.m_picRight; }
+    const forms::PictureBox* m_picBottom() const { return f_.m_picBottom; }
 
     // As if the window were in this state (2 pseudo-maximised, 0 normal)
     // without its having moved: what the frame draws or records for the
