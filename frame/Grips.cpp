@@ -43,16 +43,9 @@ void SkinFrame::MakeGrips()
                 return at.toPoint();
             return mousePixels(at + QPointF(own->pos() - frame->pos()));
         });
-        auto routed = [this, grip](int kind) {
-            return [this, grip, kind](int button, int shift, float x, float y) {
-                auto b = static_cast<std::int16_t>(button);
-                auto s = static_cast<std::int16_t>(shift);
-                RouteMouse(kind, *grip, b, s, x, y);
-            };
-        };
-        grip->onMouseDown = routed(0);
-        grip->onMouseMove = routed(1);
-        grip->onMouseUp = routed(2);
+        grip->onMouseDown = Routed(0, *grip);
+        grip->onMouseMove = Routed(1, *grip);
+        grip->onMouseUp = Routed(2, *grip);
         grip->onDblClick = [this] { RouteDblClick(); };
     }
     PlaceGrips();
@@ -110,6 +103,15 @@ forms::PictureBox* SkinFrame::GripAt(float x, float y) const
         if (grip && grip->isVisible() && GripReach(*grip).contains(at))
             return grip;
     return nullptr;
+}
+
+std::function<void(int, int, float, float)> SkinFrame::Routed(int kind, forms::Control& from)
+{
+    return [this, kind, &from](int button, int shift, float x, float y) {
+        auto b = static_cast<std::int16_t>(button);
+        auto s = static_cast<std::int16_t>(shift);
+        RouteMouse(kind, from, b, s, x, y);
+    };
 }
 
 void SkinFrame::RouteMouse(int kind, forms::Control& from, std::int16_t& Button, std::int16_t& Shift, float& X,

@@ -45,13 +45,6 @@ SkinFrame::SkinFrame(forms::Form& form, forms::Control* container, const QString
 
 void SkinFrame::wireEvents()
 {
-    auto routed = [this](int kind) {
-        return [this, kind](int button, int shift, float x, float y) {
-            auto b = static_cast<std::int16_t>(button);
-            auto s = static_cast<std::int16_t>(shift);
-            RouteMouse(kind, *this, b, s, x, y);
-        };
-    };
     // A click or double-click whose press a grip took is the grip's, and a
     // grip has none of its own.
     onClick = [this] {
@@ -59,9 +52,9 @@ void SkinFrame::wireEvents()
             UserControl_Click();
     };
     onDblClick = [this] { RouteDblClick(); };
-    onMouseDown = routed(0);
-    onMouseMove = routed(1);
-    onMouseUp = routed(2);
+    onMouseDown = Routed(0, *this);
+    onMouseMove = Routed(1, *this);
+    onMouseUp = Routed(2, *this);
     onKeyDown = [this](int& code, int shift) {
         auto c = static_cast<std::int16_t>(code);
         auto s = static_cast<std::int16_t>(shift);

@@ -357,6 +357,8 @@ private:
     // frame, or a grip's widget), at a point of the frame's pixels, to the
     // grip it is for or to the frame's own handling.
     void RouteMouse(int kind, forms::Control& from, std::int16_t& Button, std::int16_t& Shift, float& X, float& y);
+    // The handler of `from`'s pointer events of one kind: to the router.
+    std::function<void(int, int, float, float)> Routed(int kind, forms::Control& from);
     // The pointer's shape over `from` as the handling of `to` left it.
     void ShowPointerOf(forms::Control& from, const forms::Control& to);
     // A double-click belongs where its first press went: the frame's own,
