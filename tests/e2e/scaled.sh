@@ -22,6 +22,7 @@ else
   export QT_SCALE_FACTOR=1.25
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/hand.sh"
 # A point X Y of the main window at 100 %, in its device pixels at 150 %:
 # the title bar keeps its height, the rows below it scale.
 at150() { echo $(($1 * 3 / 2)) $((title_line_row + ($2 - title_line_row) * 3 / 2)); }
@@ -98,38 +99,21 @@ if [[ $mode == 150 ]]; then
   wait_until menu_gone || fail "the icon's menu did not close"
   # The right grip reacts on its strip but for the outermost column: a drag
   # from the outermost column leaves the size alone, one from the next
-  # column in sizes the window and leaves it where it is.
-  # The press reaches the window after the move onto the grip, the moves
-  # and the release after it, in the order sent; the caller waits for the
-  # drag's effect.
-  drag() { # X Y DX DY, in the window's device pixels
-    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-    xdotool mousemove --window "$window" $(($1 + $3 / 2)) $(($2 + $4 / 2))
-    xdotool mousemove --window "$window" $(($1 + $3)) $(($2 + $4))
-    xdotool mouseup 1
-    clicked
-  }
-  geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "$X,$Y,$WIDTH,$HEIGHT"; }
-  # The program has read the input sent so far: the maximise button, which
-  # the pointer then moves onto, lights (it reads its input in order).
-  caught_up() {
-    shot "$run.before-lit"
-    xdotool mousemove --window "$window" $((winw - maximise_from_right)) "$close_y"
-    wait_until differs "$run.before-lit"
-  }
-  g0=$(geometry)
-  drag $((winw - 1)) $((winh / 2)) -60 0
-  caught_up || fail "the maximise button did not light after a drag from the outermost column ($(geometry))"
-  [[ $(geometry) == "$g0" ]] || fail "a drag from the outermost column changed the window: $g0 to $(geometry)"
-  drag $((winw - 2)) $((winh / 2)) -60 0
+  # column in sizes the window and leaves it where it is (press_drag and
+  # caught_up of hand.sh).
+  g0=$(where)
+  press_drag $((winw - 1)) $((winh / 2)) -60 0
+  caught_up || fail "the maximise button did not light after a drag from the outermost column ($(where))"
+  [[ "$(where)" == "$g0" ]] || fail "a drag from the outermost column changed the window: $g0 to $(where)"
+  press_drag $((winw - 2)) $((winh / 2)) -60 0
   sized_by_right() { eval "$(xdotool getwindowgeometry --shell "$window")"; ((WIDTH < winw - 40)); }
-  wait_until sized_by_right || fail "a drag on the right grip did not size the window ($(geometry))"
+  wait_until sized_by_right || fail "a drag on the right grip did not size the window ($(where))"
   [[ "$X,$Y" == "$winx,$winy" ]] || fail "the right grip moved the window from $winx,$winy to $X,$Y"
   w1=$WIDTH h1=$HEIGHT
   # The corner by (-50, -40): the size follows, the position stays.
-  drag $((w1 - 3)) $((h1 - 3)) -50 -40
+  press_drag $((w1 - 3)) $((h1 - 3)) -50 -40
   sized_by_corner() { eval "$(xdotool getwindowgeometry --shell "$window")"; ((WIDTH < w1 - 30 && HEIGHT < h1 - 20)); }
-  wait_until sized_by_corner || fail "a corner drag did not size the window ($(geometry))"
+  wait_until sized_by_corner || fail "a corner drag did not size the window ($(where))"
   [[ "$X,$Y" == "$winx,$winy" ]] || fail "the corner drag moved the window from $winx,$winy to $X,$Y"
   sized="${WIDTH}x$HEIGHT"
   winw=$WIDTH winh=$HEIGHT
@@ -138,9 +122,9 @@ if [[ $mode == 150 ]]; then
   xdotool mousemove --window "$window" $((winw - maximise_from_right)) "$close_y" click 1
   clicked
   covers() { eval "$(xdotool getwindowgeometry --shell "$window")"; ((WIDTH >= 1918 && HEIGHT >= 1078)); }
-  wait_until covers || fail "the pseudo-maximise reached $(geometry)"
-  (( X >= 0 && Y >= 0 && X + WIDTH <= 1920 && Y + HEIGHT <= 1080 )) || fail "the pseudo-maximise runs past the screen: $(geometry)"
-  maximised=$(geometry)
+  wait_until covers || fail "the pseudo-maximise reached $(where)"
+  (( X >= 0 && Y >= 0 && X + WIDTH <= 1920 && Y + HEIGHT <= 1080 )) || fail "the pseudo-maximise runs past the screen: $(where)"
+  maximised=$(where)
   winx=$X winy=$Y winw=$WIDTH winh=$HEIGHT
   # The result dialog of a mock exam handed in at once: its caption once.
   shot "$name-before-exam"
